@@ -1,0 +1,56 @@
+// The OpenGL context of the 3-D view, its viewport, perspective projection
+// and look-at camera, with copies of the resulting matrices.
+// Positions and sizes passed in are logical pixels; the conversion to device
+// pixels happens here.
+#pragma once
+
+#include "display/gl_surface.h"
+#include "simulation/host.h"
+#include "vector/vector3.h"
+
+#include <array>
+#include <cstdint>
+
+namespace glBasic {
+
+struct GlTarget {
+  GlSurface *hDC = nullptr;
+  std::int32_t left = 0;
+  std::int32_t top = 0;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+};
+
+struct State {
+  GlTarget glTarget;
+  // Whether a usable context was had; without one every GL call is skipped
+  // and the view stays blank.
+  bool glContext = false;
+  std::array<std::int32_t, 4> viewport{};
+  std::array<double, 16> modelviewMatrix{};
+  std::array<double, 16> projectionMatrix{};
+  double fovY = 0;
+  double aspect = 0;
+  double zNear = 0;
+  double zFar = 0;
+  // origin = eye, ex right, ey up, ez viewing direction.
+  Vektor::CoordFrame cameraFrame{};
+};
+
+GlTarget makeGlTarget(GlSurface &surface);
+// Shows "Could not retrieve pixel format!" once when the surface has no
+// usable format. Returns whether it has one.
+bool setupPixelFormat(GlSurface &hDC, physik::Messages &messages);
+void initGl(State &state, const GlTarget &target, physik::Messages &messages);
+void swapGlBuffers(State &state);
+void setViewport(State &state, std::int32_t x, std::int32_t y, std::int32_t w,
+                 std::int32_t h);
+void resizeViewport(State &state, std::int32_t x, std::int32_t y,
+                    std::int32_t w, std::int32_t h);
+void lookAt(State &state, const Vektor::Vector3 &eye,
+            const Vektor::Vector3 &target, const Vektor::Vector3 &up);
+void setProjection(State &state, float fovYDegrees, float near, float far);
+void applyPerspective(const State &state);
+Vektor::Vector3 unprojectPoint(const State &state, const Vektor::Vector3 &p);
+
+} // namespace glBasic

@@ -1,0 +1,78 @@
+// The scene item list of the 3-D view (points, lines, triangles), the lists
+// of drawable items by kind, and the palette.
+#pragma once
+
+#include "simulation/host.h"
+#include "vector/vector3.h"
+
+#include <array>
+#include <cstdint>
+
+namespace ogl {
+
+inline constexpr int maxItems = 30000;
+inline constexpr int selectBufferSize = 30000;
+inline constexpr int paletteSize = 26;
+
+inline constexpr std::int32_t pointKind = 1;
+inline constexpr std::int32_t lineKind = 2;
+inline constexpr std::int32_t triangleKind = 3;
+
+struct Rgba {
+  float red = 0;
+  float green = 0;
+  float blue = 0;
+  float alpha = 0;
+};
+
+struct OglItem {
+  std::int32_t kind = 0;
+  // A point's coordinates, or the item numbers of a line's ends or a
+  // triangle's corners.
+  float x = 0;
+  float y = 0;
+  float z = 0;
+  Vektor::Vector3 normal;
+  std::int16_t visible = 0;
+  std::int32_t colour = 0;
+  float red = 0;
+  float green = 0;
+  float blue = 0;
+  float alpha = 0;
+  std::int32_t name = 0;
+};
+
+struct State {
+  State() = default;
+  State(const State &) = delete;
+  State &operator=(const State &) = delete;
+
+  std::array<OglItem, maxItems + 1> oglItems{};
+  std::int32_t oglItemCount = 0;
+  // itemsByKind[k][0] is the count n of drawable items of kind k,
+  // entries 1..n their item numbers.
+  std::array<std::array<std::int16_t, maxItems + 1>, 4> itemsByKind{};
+  std::array<Rgba, paletteSize> oglColors{};
+  std::array<std::uint32_t, selectBufferSize> selectBuffer{};
+  std::int32_t hitCount = 0;
+  std::int32_t pickedName = 0;
+};
+
+std::int32_t addItem(State &state, std::int32_t kind, float x, float y,
+                     float z, std::int16_t visible, std::int32_t colour,
+                     std::int32_t name);
+std::int32_t addPoint(State &state, const Vektor::Vector3 &position,
+                      std::int16_t visible, std::int32_t colour,
+                      std::int32_t name);
+std::int32_t addLine(State &state, std::int32_t a, std::int32_t b,
+                     std::int16_t visible, std::int32_t colour,
+                     std::int32_t name);
+// Warns with "dreieck aus mindestens einem oglpunkt mit oglix=0 erstellt"
+// when a corner is 0, then adds the triangle in any case.
+std::int32_t addTriangle(State &state, std::int32_t a, std::int32_t b,
+                         std::int32_t c, std::int16_t visible,
+                         std::int32_t colour, std::int32_t name,
+                         physik::Messages &messages);
+void indexItems(State &state);
+
+} // namespace ogl

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "simulation/state.h"
+
+namespace physik {
+
+// The flat oblique projection of the assembly: counters, springs, particle
+// circles, histogram strip with scale, and the wrap box's two faces.
+void drawFlatView(State &state, Picture &picture);
+
+// The three axis arrows of the flat projection frame.
+void drawAxisGauge(const State &state, Picture &picture);
+
+} // namespace physik
