@@ -26,7 +26,12 @@ struct State {
   // Whether a usable context was had; without one every GL call is skipped
   // and the view stays blank.
   bool glContext = false;
+  // x, y, width, height in device pixels, as read back from the renderer.
   std::array<std::int32_t, 4> viewport{};
+  // Width and height of the last setViewport, in logical pixels: the
+  // projection's width/height ratio follows them.
+  std::int32_t logicalWidth = 0;
+  std::int32_t logicalHeight = 0;
   std::array<double, 16> modelviewMatrix{};
   std::array<double, 16> projectionMatrix{};
   double fovY = 0;
@@ -50,7 +55,9 @@ void resizeViewport(State &state, std::int32_t x, std::int32_t y,
 void lookAt(State &state, const Vektor::Vector3 &eye,
             const Vektor::Vector3 &target, const Vektor::Vector3 &up);
 void setProjection(State &state, float fovYDegrees, float near, float far);
+// Raw gluPerspective with the stored values; the context must be current.
 void applyPerspective(const State &state);
+// p: logical pixels from the top-left corner, window depth in [0, 1].
 Vektor::Vector3 unprojectPoint(const State &state, const Vektor::Vector3 &p);
 
 } // namespace glBasic

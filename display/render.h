@@ -6,9 +6,17 @@
 
 namespace ogl {
 
+// Every function that takes the glBasic state makes the view's context
+// current itself and does nothing with GL when there is no usable context.
 void initScene(State &state, glBasic::State &gl);
+// Draws all items and presents the frame.
 void drawFrame(State &state, glBasic::State &gl);
+// Draws all items again with the program's viewport, without presenting:
+// for the view's own paint after a resize or an expose.
+void repaintFrame(State &state, glBasic::State &gl);
 // all == -1: triangles, lines and points; any other value: points only.
+// A line or triangle that refers to no current item is skipped. Expects the
+// context to be current (it is a step of drawFrame and pickAt).
 void drawItems(const State &state, std::int16_t all);
 void pickAt(State &state, glBasic::State &gl, float cursorX, float cursorY,
             float halfWidth, float halfHeight,

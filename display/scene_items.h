@@ -58,8 +58,8 @@ struct State {
   std::int32_t pickedName = 0;
 };
 
-std::int32_t addItem(State &state, std::int32_t kind, float x, float y,
-                     float z, std::int16_t visible, std::int32_t colour,
+std::int32_t addItem(State &state, std::int32_t kind, float x, float y, float z,
+                     std::int16_t visible, std::int32_t colour,
                      std::int32_t name);
 std::int32_t addPoint(State &state, const Vektor::Vector3 &position,
                       std::int16_t visible, std::int32_t colour,

@@ -1,0 +1,60 @@
+#include "display/palette.h"
+#include "display/render.h"
+
+#include <GL/gl.h>
+
+namespace ogl {
+
+namespace {
+
+void setRenderState(State &state) {
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glClearColor(0, 0, 0, 1);
+  glClearDepth(1);
+  glPointSize(7);
+  glLineWidth(3.5f);
+  glEnable(GL_POINT_SMOOTH);
+  glEnable(GL_LINE_SMOOTH);
+  glShadeModel(GL_SMOOTH);
+  glDisable(GL_LIGHTING);
+
+  // Every scene build replaces start and end with the depth range of the
+  // particles; the fog colour is the background's black.
+  glEnable(GL_FOG);
+  glFogi(GL_FOG_MODE, GL_LINEAR);
+  glFogf(GL_FOG_START, 10);
+  glFogf(GL_FOG_END, 500);
+  glFogf(GL_FOG_DENSITY, 0.3f);
+  const GLfloat fogColour[4] = {0, 0, 0, 0};
+  glFogfv(GL_FOG_COLOR, fogColour);
+  glHint(GL_FOG_HINT, GL_NICEST);
+
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glEnable(GL_POLYGON_OFFSET_LINE);
+  glEnable(GL_POLYGON_OFFSET_POINT);
+  glPolygonOffset(1, 1);
+
+  // The buffer lives in the state object, which stays put for the run.
+  glSelectBuffer(selectBufferSize, state.selectBuffer.data());
+}
+
+} // namespace
+
+void initScene(State &state, glBasic::State &gl) {
+  fillPalette(state);
+  glBasic::lookAt(gl, Vektor::Vector3{0, -300, 0}, Vektor::Vector3{0, 0, 0},
+                  Vektor::Vector3{0, 0, 1});
+  state.oglItemCount = 0;
+  for (auto &list : state.itemsByKind)
+    list[0] = 0;
+  if (gl.glContext && gl.glTarget.hDC != nullptr) {
+    gl.glTarget.hDC->makeCurrent();
+    setRenderState(state);
+  }
+  indexItems(state);
+}
+
+} // namespace ogl

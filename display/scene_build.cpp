@@ -1,0 +1,115 @@
+#include "display/scene_build.h"
+
+#include "display/render.h"
+
+#include <GL/gl.h>
+
+namespace ogl {
+
+namespace {
+
+using Vektor::Vector3;
+
+constexpr std::int16_t drawn = -1;
+constexpr std::int16_t vertexOnly = 0;
+constexpr std::int32_t blue = 5;
+constexpr std::int32_t green = 8;
+
+// Points 1..particleCount are the particles, so a point's number is its
+// particle's index. Returns the depth range seen from the camera.
+void addParticlePoints(State &state, const glBasic::State &gl,
+                       const physik::State &sim, float &minDepth,
+                       float &maxDepth) {
+  const std::int32_t picked = pickedItem(state);
+  for (std::int32_t i = 1; i <= sim.particleCount; ++i) {
+    const physik::Particle &particle = sim.particles[i];
+    const std::int32_t n = addPoint(state, particle.position, drawn, green, i);
+    if (n == 0)
+      continue;
+    OglItem &point = state.oglItems[n];
+    if (particle.kind == physik::faceCentreKind) {
+      point.green = 1;
+      point.blue = 1;
+    }
+    if (particle.marked == physik::flagTrue) {
+      point.green = 0;
+      point.blue = 1;
+    }
+    // A particle that raises the maximum is not compared with the minimum.
+    const float d = Vektor::toFrameCoords(particle.position, gl.cameraFrame).z;
+    if (d > maxDepth)
+      maxDepth = d;
+    else if (d < minDepth)
+      minDepth = d;
+    const float red =
+        static_cast<float>(Vektor::vectorLength(sim.forces[i]) * 500.0);
+    point.red = red > 1 ? 1 : red;
+    if (picked == i)
+      point.red = 1;
+  }
+}
+
+void addBonds(State &state, const physik::State &sim) {
+  const std::int32_t picked = pickedItem(state);
+  for (std::int32_t i = 1; i <= sim.particleCount; ++i) {
+    const Vector3 &from = sim.particles[i].position;
+    for (std::int32_t j = i + 1; j <= sim.particleCount; ++j) {
+      if (sim.bonds[i][j] != 1)
+        continue;
+      const Vector3 &to = sim.particles[j].position;
+      const std::int32_t pa = addPoint(state, from, vertexOnly, blue, 0);
+      const std::int32_t pb = addPoint(state, to, vertexOnly, blue, 0);
+      const std::int32_t n = addLine(state, pa, pb, drawn, green, 0);
+      if (n == 0)
+        continue;
+      OglItem &line = state.oglItems[n];
+      // The plain distance, without the wrap-around, and no lower bound:
+      // a compressed spring's negative green shows as 0.
+      const float length = Vektor::vectorLength(Vektor::vectorFromTo(from, to));
+      const float stretch =
+          static_cast<float>((static_cast<double>(length) - 35) / 20);
+      line.green = stretch > 1 ? 1 : stretch;
+      if (picked == i)
+        line.red = 1;
+    }
+  }
+}
+
+void addTriangles(State &state, const physik::State &sim) {
+  for (std::int32_t t = 1; t <= sim.triangleCount; ++t) {
+    const physik::TriangleRef &tri = sim.triangles[t];
+    const std::int32_t pa =
+        addPoint(state, sim.particles[tri.a].position, vertexOnly, blue, 0);
+    const std::int32_t pb =
+        addPoint(state, sim.particles[tri.b].position, vertexOnly, blue, 0);
+    const std::int32_t pc =
+        addPoint(state, sim.particles[tri.c].position, vertexOnly, blue, 0);
+    addTriangle(state, pa, pb, pc, drawn, blue, 1000 + t, *sim.messages);
+  }
+}
+
+} // namespace
+
+void buildScene(State &state, glBasic::State &gl, const physik::State &sim) {
+  float maxDepth = -1000;
+  float minDepth = 1000;
+  state.oglItemCount = 0;
+  addParticlePoints(state, gl, sim, minDepth, maxDepth);
+  addBonds(state, sim);
+  addTriangles(state, sim);
+
+  // Nothing nearer than the nearest particle is fogged; beyond 53 % of the
+  // depth span everything takes the background's colour.
+  const auto fogEnd = static_cast<float>(
+      minDepth + (static_cast<double>(maxDepth) - minDepth) * 0.53);
+  if (gl.glContext && gl.glTarget.hDC != nullptr) {
+    gl.glTarget.hDC->makeCurrent();
+    glFogf(GL_FOG_END, fogEnd);
+    glFogf(GL_FOG_START, minDepth);
+  }
+  indexItems(state);
+}
+
+void renderScene(State &state, glBasic::State &gl) { drawFrame(state, gl); }
+
+} // namespace ogl
