@@ -1,0 +1,221 @@
+#include "simulation/removal.h"
+
+#include "simulation/builder.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using physik::State;
+using physik::TriangleRef;
+
+std::unique_ptr<State> startUpState() {
+  auto state = std::make_unique<State>();
+  Vektor::initUnitFrame(state->unitFrame);
+  physik::initSimulation(*state, nullptr);
+  return state;
+}
+
+std::unique_ptr<State> copyOf(const State &state) {
+  auto copy = std::make_unique<State>();
+  copy->particles = state.particles;
+  copy->particleCount = state.particleCount;
+  copy->bonds = state.bonds;
+  copy->triangles = state.triangles;
+  copy->triangleCount = state.triangleCount;
+  return copy;
+}
+
+bool sameTriangle(const TriangleRef &a, const TriangleRef &b) {
+  return a.a == b.a && a.b == b.b && a.c == b.c;
+}
+
+void expectSameParticle(const physik::Particle &actual,
+                        const physik::Particle &expected, int slot) {
+  EXPECT_EQ(actual.position, expected.position) << "slot " << slot;
+  EXPECT_EQ(actual.velocity, expected.velocity) << "slot " << slot;
+  EXPECT_EQ(actual.flatX, expected.flatX) << "slot " << slot;
+  EXPECT_EQ(actual.flatY, expected.flatY) << "slot " << slot;
+  EXPECT_EQ(actual.kind, expected.kind) << "slot " << slot;
+  EXPECT_EQ(actual.duplicate, expected.duplicate) << "slot " << slot;
+  EXPECT_EQ(actual.marked, expected.marked) << "slot " << slot;
+}
+
+void expectUnchanged(const State &actual, const State &before) {
+  ASSERT_EQ(actual.particleCount, before.particleCount);
+  ASSERT_EQ(actual.triangleCount, before.triangleCount);
+  for (int i = 1; i <= before.particleCount; ++i) {
+    expectSameParticle(actual.particles[i], before.particles[i], i);
+    for (int j = 1; j <= before.particleCount; ++j)
+      ASSERT_EQ(actual.bonds[i][j], before.bonds[i][j]) << i << "," << j;
+  }
+  for (int t = 1; t <= before.triangleCount; ++t)
+    EXPECT_TRUE(sameTriangle(actual.triangles[t], before.triangles[t]));
+}
+
+// Old particle number of the particle now in `slot`.
+int oldIndex(int slot, int removed) { return slot < removed ? slot : slot + 1; }
+
+// Everything that names particles is checked against the state before the
+// removal: the records, the bond matrix and the triangle list.
+class RemovalRenumbers : public ::testing::TestWithParam<int> {};
+
+TEST_P(RemovalRenumbers, EverythingAgainstTheOldState) {
+  const int removed = GetParam();
+  auto state = startUpState();
+  // Give the records something individual to carry along.
+  for (int i = 1; i <= state->particleCount; ++i) {
+    state->particles[i].velocity = {float(i), 0, float(-i)};
+    state->particles[i].marked = i % 3 == 0 ? physik::flagTrue : 0;
+  }
+  // Shell-shell springs are not part of the start-up assembly; add a few so
+  // that pairs of every kind are renumbered.
+  for (const auto &[i, j] : {std::pair{2, 3}, {10, 20}, {4, 5}, {5, 92}}) {
+    state->bonds[i][j] = 1;
+    state->bonds[j][i] = 1;
+  }
+  const auto before = copyOf(*state);
+  const int n = before->particleCount;
+
+  physik::removeParticle(*state, removed);
+
+  ASSERT_EQ(state->particleCount, n - 1);
+  for (int slot = 1; slot < n; ++slot)
+    expectSameParticle(state->particles[slot],
+                       before->particles[oldIndex(slot, removed)], slot);
+  expectSameParticle(state->particles[n], before->particles[n], n);
+
+  for (int r = 1; r < n; ++r)
+    for (int s = 1; s < n; ++s) {
+      if (r == s)
+        continue;
+      ASSERT_EQ(state->bonds[r][s],
+                before->bonds[oldIndex(r, removed)][oldIndex(s, removed)])
+          << r << "," << s;
+    }
+
+  std::vector<TriangleRef> expected;
+  for (int t = 1; t <= before->triangleCount; ++t) {
+    const TriangleRef old = before->triangles[t];
+    if (old.a == removed || old.b == removed || old.c == removed)
+      continue;
+    auto shift = [&](std::int16_t k) {
+      return static_cast<std::int16_t>(k > removed ? k - 1 : k);
+    };
+    expected.push_back({shift(old.a), shift(old.b), shift(old.c)});
+  }
+  ASSERT_EQ(state->triangleCount, static_cast<int>(expected.size()));
+  for (int t = 1; t <= state->triangleCount; ++t) {
+    const TriangleRef &tri = state->triangles[t];
+    EXPECT_TRUE(sameTriangle(tri, expected[t - 1])) << "triangle " << t;
+    EXPECT_TRUE(state->bonds[tri.a][tri.b] == 1 &&
+                state->bonds[tri.b][tri.c] == 1 &&
+                state->bonds[tri.c][tri.a] == 1)
+        << "triangle " << t << " lost a spring";
+  }
+}
+
+// First, a shell particle, a face centre, the last one.
+INSTANTIATE_TEST_SUITE_P(Indices, RemovalRenumbers,
+                         ::testing::Values(1, 5, 60, 61, 77, 92));
+
+TEST(Removal, ParticleFiveOfTheStartUpAssembly) {
+  auto state = startUpState();
+  state->bonds[10][20] = state->bonds[20][10] = 1;
+  state->bonds[2][3] = state->bonds[3][2] = 1;
+  state->particles[5].marked = physik::flagTrue;
+  state->particles[6].marked = physik::flagTrue;
+  const Vektor::Vector3 sixth = state->particles[6].position;
+
+  physik::removeParticle(*state, 5);
+
+  EXPECT_EQ(state->particleCount, 91);
+  EXPECT_EQ(state->particles[5].position, sixth);
+  EXPECT_EQ(state->bonds[9][19], 1);
+  EXPECT_EQ(state->bonds[19][9], 1);
+  EXPECT_EQ(state->bonds[2][3], 1);
+  EXPECT_EQ(state->bonds[3][2], 1);
+  int marks = 0;
+  for (int i = 1; i <= state->particleCount; ++i)
+    marks += state->particles[i].marked == physik::flagTrue;
+  EXPECT_EQ(marks, 1) << "the removed particle's mark goes with it";
+  EXPECT_EQ(state->particles[5].marked, physik::flagTrue);
+  // Particle 5 was a corner of three shell-centre triangles and no
+  // centre-only one.
+  EXPECT_EQ(state->triangleCount, 237);
+}
+
+// Each listed triangle as it reads after removing the given particle; the
+// empty entries are dropped.
+TEST(Removal, TrianglesAreRenumberedOrDropped) {
+  struct Case {
+    int removed;
+    std::vector<TriangleRef> after;
+  };
+  const std::vector<TriangleRef> listed = {
+      {10, 20, 30}, {1, 5, 9}, {24, 25, 26}, {3, 4, 40}};
+  const std::vector<Case> cases = {
+      {5, {{9, 19, 29}, {23, 24, 25}, {3, 4, 39}}},
+      {25, {{10, 20, 29}, {1, 5, 9}, {3, 4, 39}}},
+      {40, {{10, 20, 30}, {1, 5, 9}, {24, 25, 26}}},
+      {31, {{10, 20, 30}, {1, 5, 9}, {24, 25, 26}, {3, 4, 39}}},
+  };
+  for (const Case &c : cases) {
+    auto state = std::make_unique<State>();
+    state->particleCount = 40;
+    for (const TriangleRef &t : listed)
+      state->triangles[++state->triangleCount] = t;
+
+    physik::removeParticle(*state, c.removed);
+
+    ASSERT_EQ(state->triangleCount, static_cast<int>(c.after.size()))
+        << "removing " << c.removed;
+    for (int t = 1; t <= state->triangleCount; ++t)
+      EXPECT_TRUE(sameTriangle(state->triangles[t], c.after[t - 1]))
+          << "removing " << c.removed << ", triangle " << t;
+  }
+}
+
+// 0 means none; below 1 or past the live range is a stale or empty choice.
+TEST(Removal, IndicesOutsideTheLiveRangeChangeNothing) {
+  for (int index : {0, -1, -1000, 93, 94, 1000, 5000}) {
+    auto state = startUpState();
+    const auto before = copyOf(*state);
+    physik::removeParticle(*state, index);
+    expectUnchanged(*state, *before);
+  }
+}
+
+TEST(Removal, DownToNothing) {
+  auto state = startUpState();
+  while (state->particleCount > 0) {
+    const int n = state->particleCount;
+    physik::removeParticle(*state, 1);
+    ASSERT_EQ(state->particleCount, n - 1);
+    for (int t = 1; t <= state->triangleCount; ++t) {
+      const TriangleRef &tri = state->triangles[t];
+      ASSERT_TRUE(tri.a >= 1 && tri.c <= state->particleCount &&
+                  tri.a < tri.b && tri.b < tri.c);
+    }
+  }
+  EXPECT_EQ(state->triangleCount, 0);
+  // The random-removal button can still ask for particle 1.
+  physik::removeParticle(*state, 1);
+  EXPECT_EQ(state->particleCount, 0);
+}
+
+TEST(Removal, BondsStaySymmetric) {
+  auto state = startUpState();
+  for (int index : {92, 61, 30, 1, 45})
+    physik::removeParticle(*state, index);
+  const int n = state->particleCount;
+  ASSERT_EQ(n, 87);
+  for (int i = 1; i <= n; ++i)
+    for (int j = i + 1; j <= n; ++j)
+      ASSERT_EQ(state->bonds[i][j], state->bonds[j][i]) << i << "," << j;
+}
+
+} // namespace
