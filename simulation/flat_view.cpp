@@ -1,0 +1,141 @@
+#include "simulation/flat_view.h"
+
+#include "simulation/nearest.h"
+#include "simulation/time_step.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace physik {
+
+namespace {
+
+constexpr Rgb particleGrey{128, 128, 128};
+constexpr Rgb evenBinColour{200, 200, 0};
+constexpr Rgb oddBinColour{200, 200, 128};
+constexpr Rgb boxColour{0, 0, 0};
+constexpr Rgb xAxisColour{255, 0, 0};
+constexpr Rgb yAxisColour{0, 0, 255};
+constexpr Rgb zAxisColour{0, 255, 0};
+
+constexpr double particleRadius = 7.5;
+constexpr double stripLeft = 4;
+constexpr double stripBaseline = 205;
+constexpr int scaleMarkStep = 20;
+constexpr double gaugeArrowLength = 20;
+
+// The wrap box spans -250 .. 250 on every axis; only its two faces at
+// y = -250 and y = 250 are outlined, each as a closed loop of four corners.
+constexpr float half = 250;
+constexpr Vektor::Vector3 boxCorners[8] = {
+    {-half, -half, -half}, {-half, -half, half}, {half, -half, half},
+    {half, -half, -half},  {-half, half, -half}, {-half, half, half},
+    {half, half, half},    {half, half, -half},
+};
+
+// Circle centres are 16-bit integers; a centre that does not fit (or is not
+// a number at all) has no place on any picture, so the circle is left out.
+bool fitsInInt16(double value) {
+  return std::isfinite(value) &&
+         value >= std::numeric_limits<std::int16_t>::min() &&
+         value <= std::numeric_limits<std::int16_t>::max();
+}
+
+void drawSprings(const State &state, Picture &picture) {
+  const Vektor::CoordFrame &frame = state.flatFrame;
+  for (int i = 1; i <= state.particleCount; ++i) {
+    const Particle &from = state.particles[i];
+    for (int j = i + 1; j <= state.particleCount; ++j) {
+      if (state.bonds[i][j] != 1)
+        continue;
+      // Towards the nearest image of j, so that a spring across the wrap
+      // boundary does not cut through the whole picture.
+      const Vektor::Vector3 a = Vektor::fromFrameCoords(from.position, frame);
+      const Vektor::Vector3 b = Vektor::fromFrameCoords(
+          Vektor::addVectors(from.position,
+                             wrappedDelta(from, state.particles[j])),
+          frame);
+      picture.line(a.x, a.y, b.x, b.y);
+    }
+  }
+}
+
+void drawParticles(State &state, Picture &picture) {
+  const Vektor::CoordFrame &frame = state.flatFrame;
+  for (int i = 1; i <= state.particleCount; ++i) {
+    Particle &particle = state.particles[i];
+    const Vektor::Vector3 p = Vektor::fromFrameCoords(particle.position, frame);
+    // The mouse handlers find particles by these offsets, so they must be the
+    // points the user sees.
+    particle.flatX = static_cast<float>(double(p.x) - double(frame.origin.x));
+    particle.flatY = static_cast<float>(double(p.y) - double(frame.origin.y));
+    const double cx = nearest(p.x);
+    const double cy = nearest(p.y);
+    if (fitsInInt16(cx) && fitsInInt16(cy))
+      picture.circle(cx, cy, particleRadius, particleGrey);
+  }
+}
+
+void drawHistogramStrip(const State &state, Picture &picture) {
+  for (int k = 0; k <= state.histogramBins; ++k) {
+    const Rgb colour = k % 2 == 0 ? evenBinColour : oddBinColour;
+    picture.box(k + stripLeft, stripBaseline, 1, -double(state.histogram[k]),
+                colour);
+  }
+  for (int k = 0; k <= state.histogramBins; k += scaleMarkStep) {
+    picture.point(k + stripLeft, stripBaseline);
+    picture.printNumber(k);
+  }
+}
+
+void drawBoxFace(const Vektor::Vector3 (&corner)[4], Picture &picture) {
+  for (int c = 0; c < 4; ++c) {
+    const Vektor::Vector3 &from = corner[c];
+    const Vektor::Vector3 &to = corner[(c + 1) % 4];
+    picture.line(from.x, from.y, to.x, to.y, boxColour);
+  }
+}
+
+void drawWrapBox(const State &state, Picture &picture) {
+  Vektor::Vector3 projected[8];
+  for (int c = 0; c < 8; ++c)
+    projected[c] = Vektor::fromFrameCoords(boxCorners[c], state.flatFrame);
+  const Vektor::Vector3 nearFace[4] = {projected[0], projected[1], projected[2],
+                                       projected[3]};
+  const Vektor::Vector3 farFace[4] = {projected[4], projected[5], projected[6],
+                                      projected[7]};
+  drawBoxFace(nearFace, picture);
+  drawBoxFace(farFace, picture);
+}
+
+void drawArrow(double cx, double cy, const Vektor::Vector3 &axis, Rgb colour,
+               Picture &picture) {
+  picture.line(cx, cy, cx + gaugeArrowLength * axis.x,
+               cy + gaugeArrowLength * axis.y, colour);
+}
+
+} // namespace
+
+void drawFlatView(State &state, Picture &picture) {
+  state.flatFrame.origin.x = static_cast<float>(picture.scaleWidth() / 2);
+  state.flatFrame.origin.y = static_cast<float>(picture.scaleHeight() / 2);
+  picture.clear();
+  picture.printNumber(state.particleCount);
+  picture.printNumber(static_cast<double>(state.stepCount));
+  drawSprings(state, picture);
+  drawParticles(state, picture);
+  drawHistogramStrip(state, picture);
+  drawWrapBox(state, picture);
+}
+
+void drawAxisGauge(const State &state, Picture &picture) {
+  picture.clear();
+  const double cx = picture.scaleWidth() / 2;
+  const double cy = picture.scaleHeight() / 2;
+  drawArrow(cx, cy, state.flatFrame.ex, xAxisColour, picture);
+  drawArrow(cx, cy, state.flatFrame.ey, yAxisColour, picture);
+  drawArrow(cx, cy, state.flatFrame.ez, zAxisColour, picture);
+}
+
+} // namespace physik
