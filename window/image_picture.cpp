@@ -118,15 +118,16 @@ void ImagePicture::box(double x, double y, double dx, double dy,
   painter.fillRect(onImage, toQColor(colour));
 }
 
-// An outline centred on the middle of the centre pixel, its pixels at the
-// whole-pixel distance nearest to radius - 0.5, so that the ring's outer edge
-// lies at the radius and the ring is symmetric about its centre pixel
-// (radius 7.5: a ring fifteen pixels across).
+// An outline centred on the middle of the centre pixel. Its pixels lie a
+// whole number of pixels from the centre, as far out as keeps their outer edge
+// within the radius, so the ring spans the same number of pixels on every side
+// (radius 7.5: fifteen pixels across).
 void ImagePicture::circle(double cx, double cy, double radius,
                           physik::Rgb colour) {
-  if (image_.isNull())
+  if (image_.isNull() || !std::isfinite(cx) || !std::isfinite(cy) ||
+      !std::isfinite(radius))
     return;
-  const double ring = std::max(0.0, std::nearbyint(radius - 0.5));
+  const double ring = std::max(0.0, std::floor(radius - 0.5));
   QPainter painter(&image_);
   preparePainter(painter, toQColor(colour));
   painter.drawEllipse(QPointF(cx + 0.5, cy + 0.5), ring, ring);
