@@ -1,0 +1,233 @@
+#include "simulation/time_step.h"
+
+#include "simulation/flat_view.h"
+
+#include <cmath>
+
+namespace physik {
+
+namespace {
+
+using Vektor::Vector3;
+
+constexpr float wrapPeriod = 500;
+constexpr float wrapThreshold = 250;
+
+constexpr double springRestLength = 45;
+constexpr double springStretchFactor = -1;
+constexpr double springCompressionFactor = -5;
+constexpr double springDamping = 0.3;
+constexpr double springOverall = 0.2;
+
+constexpr float attractionRange = 50;
+constexpr float attractionWellCentre = static_cast<float>(60 * 0.5);
+constexpr float attractionCurvature = static_cast<float>(0.5 / (1600 * 0.25));
+constexpr double attractionDepth = 0.5;
+constexpr float attractionInnerCut = 10;
+constexpr float attractionCap = 5;
+
+constexpr float repulsionOnset = 10;
+constexpr double repulsionSlope = 0.75;
+constexpr float repulsionPlateau = 9;
+
+constexpr double shellDamping = 0.85;
+constexpr float forceToVelocity = 0.4f;
+
+// Squared distances from which an unbonded shell pair is certainly out of
+// range (r >= 50 with attraction, r >= 10 without). The rounded root of a
+// float square at or above a representable limit's square is never below
+// the limit, so these spare the root for the far pairs, which are most.
+constexpr float farSquareAttracting = attractionRange * attractionRange;
+constexpr float farSquareRepelling = repulsionOnset * repulsionOnset;
+
+float toFloat(double v) { return static_cast<float>(v); }
+
+float wrapped(float d) {
+  const float magnitude = std::fabs(d);
+  if (magnitude > wrapThreshold) {
+    const double sign = d > 0 ? 1.0 : -1.0;
+    return toFloat((double(wrapPeriod) - magnitude) * -sign);
+  }
+  return d;
+}
+
+inline Vector3 delta(const Vector3 &a, const Vector3 &b) {
+  return {wrapped(toFloat(double(b.x) - a.x)),
+          wrapped(toFloat(double(b.y) - a.y)), toFloat(double(b.z) - a.z)};
+}
+
+// The same rounding as Vektor::lengthSquared, kept here so that it inlines
+// into the pair loop.
+inline float squaredLength(const Vector3 &d) {
+  return toFloat(double(d.x) * d.x + double(d.y) * d.y + double(d.z) * d.z);
+}
+
+// Speed of v along d, with 1/r given: summed y, x, z and rounded once.
+inline float projectedSpeed(const Vector3 &v, const Vector3 &d, float s) {
+  return toFloat((double(v.y) * d.y + double(v.x) * d.x + double(v.z) * d.z) *
+                 s);
+}
+
+inline float springForce(float r, float separationRate) {
+  const double stretch = double(r) - springRestLength;
+  const double e = r > springRestLength ? springStretchFactor * stretch
+                                        : springCompressionFactor * stretch;
+  return toFloat((e - double(separationRate) * springDamping) * springOverall);
+}
+
+inline float shellPairForce(float r, bool attracting) {
+  float f = 0;
+  if (attracting && r < attractionRange) {
+    const double offset = double(r) - attractionWellCentre;
+    f = toFloat(offset * attractionCurvature * offset - attractionDepth);
+    if (r < attractionInnerCut)
+      f = 0;
+    f = minOf(f, attractionCap);
+  }
+  // Repulsion overrides whatever the attraction gave.
+  if (r < repulsionOnset) {
+    f = toFloat(repulsionSlope * (1 - (double(r) - repulsionPlateau)));
+    if (r < repulsionPlateau)
+      f = float(repulsionSlope);
+  }
+  return f;
+}
+
+inline void applyPairForce(Vector3 &fi, Vector3 &fj, const Vector3 &d, float r,
+                           float f) {
+  const double dx = double(d.x) / r;
+  fi.x = toFloat(fi.x - dx * f);
+  fj.x = toFloat(fj.x + dx * f);
+  const double dy = double(d.y) / r;
+  fi.y = toFloat(fi.y - dy * f);
+  fj.y = toFloat(fj.y + dy * f);
+  const double dz = double(d.z) / r;
+  fi.z = toFloat(fi.z - dz * f);
+  fj.z = toFloat(fj.z + dz * f);
+}
+
+// A zero force along d adds a signed zero, (d.c / r) × 0 = ±0 with d.c's
+// sign. That changes nothing but a negative zero component into a positive
+// one; doing just that keeps the bits of the full update without dividing.
+inline float minusSignedZero(float f, float c) {
+  return f - std::copysign(0.0f, c);
+}
+inline float plusSignedZero(float f, float c) {
+  return f + std::copysign(0.0f, c);
+}
+inline void applyZeroForce(Vector3 &fi, Vector3 &fj, const Vector3 &d) {
+  fi.x = minusSignedZero(fi.x, d.x);
+  fj.x = plusSignedZero(fj.x, d.x);
+  fi.y = minusSignedZero(fi.y, d.y);
+  fj.y = plusSignedZero(fj.y, d.y);
+  fi.z = minusSignedZero(fi.z, d.z);
+  fj.z = plusSignedZero(fj.z, d.z);
+}
+
+void resetForces(State &state) {
+  const int n = state.particleCount;
+  for (int i = 1; i <= n; ++i) {
+    Vector3 &f = state.forces[i];
+    f = Vektor::nullVector;
+    if (state.shakeRequested == flagTrue) {
+      f.x = toFloat(2.0 * state.random->nextUniform() - 1);
+      f.y = toFloat(2.0 * state.random->nextUniform() - 1);
+      f.z = toFloat(2.0 * state.random->nextUniform() - 1);
+    }
+  }
+  state.shakeRequested = flagFalse;
+}
+
+void accumulatePairForces(State &state) {
+  const int n = state.particleCount;
+  const int mode = state.attractionMode;
+  for (int i = 1; i <= n; ++i) {
+    const Particle &a = state.particles[i];
+    const auto &bondRow = state.bonds[i];
+    const bool aShell = a.kind == shellKind;
+    const bool aMarked = a.marked == flagTrue;
+    Vector3 &fi = state.forces[i];
+    for (int j = i + 1; j <= n; ++j) {
+      const Particle &b = state.particles[j];
+      const bool bonded = bondRow[j] == 1;
+      if (!bonded && !(aShell && b.kind == shellKind))
+        continue;
+      Vector3 &fj = state.forces[j];
+      const Vector3 d = delta(a.position, b.position);
+      const float squared = squaredLength(d);
+      bool attracting = false;
+      if (!bonded) {
+        attracting =
+            mode == 2 || (mode == 1 && aMarked && b.marked == flagTrue);
+        if (squared >=
+            (attracting ? farSquareAttracting : farSquareRepelling)) {
+          applyZeroForce(fi, fj, d);
+          continue;
+        }
+      }
+      const float r = toFloat(std::sqrt(double(squared)));
+      // Coincident particles have no direction between them: no force.
+      if (r == 0)
+        continue;
+      float f;
+      if (bonded) {
+        const float s = toFloat(1.0 / r);
+        const float pi = projectedSpeed(a.velocity, d, s);
+        const float pj = projectedSpeed(b.velocity, d, s);
+        f = springForce(r, toFloat(double(pj) - pi));
+      } else {
+        f = shellPairForce(r, attracting);
+      }
+      applyPairForce(fi, fj, d, r, f);
+    }
+  }
+}
+
+void integrate(State &state) {
+  const int n = state.particleCount;
+  for (int i = 1; i <= n; ++i) {
+    Particle &p = state.particles[i];
+    if (p.kind == shellKind) {
+      p.velocity.x = toFloat(p.velocity.x * shellDamping);
+      p.velocity.y = toFloat(p.velocity.y * shellDamping);
+      p.velocity.z = toFloat(p.velocity.z * shellDamping);
+    }
+    p.velocity = Vektor::addVectors(
+        p.velocity, Vektor::scaleVector(state.forces[i], forceToVelocity));
+    p.position = Vektor::addVectors(p.position, p.velocity);
+  }
+}
+
+void redraw(State &state) {
+  if (state.views->oglCheckboxValue() == 1)
+    state.views->drawScene();
+  else if (state.flatPicture != nullptr)
+    drawFlatView(state, *state.flatPicture);
+}
+
+} // namespace
+
+float minOf(float a, float b) { return a < b ? a : b; }
+
+Vector3 wrappedDelta(const Particle &a, const Particle &b) {
+  return delta(a.position, b.position);
+}
+
+void requestShake(State &state) { state.shakeRequested = flagTrue; }
+
+void stepSimulation(State &state) {
+  if (state.paused == flagTrue) {
+    if (state.views->oglCheckboxValue() == 1)
+      state.views->drawScene();
+    return;
+  }
+  ++state.stepCount;
+  resetForces(state);
+  accumulatePairForces(state);
+  for (int k = 0; k <= state.histogramBins; ++k)
+    state.histogram[k] = 0;
+  integrate(state);
+  redraw(state);
+}
+
+} // namespace physik
