@@ -1,0 +1,67 @@
+#include "simulation/builder.h"
+#include "simulation/flat_view.h"
+#include "window/image_picture.h"
+
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+class SilentPicture final : public physik::Picture {
+public:
+  double scaleWidth() const override { return 425; }
+  double scaleHeight() const override { return 305; }
+  void clear() override {}
+  void printNumber(double) override {}
+  void line(double, double, double, double) override {}
+  void line(double, double, double, double, physik::Rgb) override {}
+  void box(double, double, double, double, physik::Rgb) override {}
+  void circle(double, double, double, physik::Rgb) override {}
+  void point(double, double) override {}
+};
+
+std::unique_ptr<physik::State> startAssembly(physik::Picture &picture) {
+  auto state = std::make_unique<physik::State>();
+  Vektor::initUnitFrame(state->unitFrame);
+  physik::initSimulation(*state, &picture);
+  return state;
+}
+
+void flatDrawIntoImage(benchmark::State &run) {
+  ImagePicture picture(Qt::white, Qt::black, QSize(425, 305));
+  auto state = startAssembly(picture);
+  for (auto _ : run)
+    physik::drawFlatView(*state, picture);
+}
+BENCHMARK(flatDrawIntoImage)->Unit(benchmark::kMillisecond);
+
+void flatDrawProjectionOnly(benchmark::State &run) {
+  SilentPicture picture;
+  auto state = startAssembly(picture);
+  for (auto _ : run)
+    physik::drawFlatView(*state, picture);
+}
+BENCHMARK(flatDrawProjectionOnly)->Unit(benchmark::kMicrosecond);
+
+void axisGaugeIntoImage(benchmark::State &run) {
+  ImagePicture picture(Qt::white, Qt::black, QSize(97, 89));
+  SilentPicture silent;
+  auto state = startAssembly(silent);
+  for (auto _ : run)
+    physik::drawAxisGauge(*state, picture);
+}
+BENCHMARK(axisGaugeIntoImage)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+// Text needs fonts, and fonts need a GUI application.
+int main(int argc, char **argv) {
+  benchmark::Initialize(&argc, argv);
+  QGuiApplication application(argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

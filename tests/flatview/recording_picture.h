@@ -1,0 +1,83 @@
+// A Picture that only writes down what is drawn on it, in order, so that the
+// geometry of a drawing can be compared with tables.
+#pragma once
+
+#include "simulation/picture.h"
+
+#include <optional>
+#include <ostream>
+#include <vector>
+
+namespace flattest {
+
+enum class Op { clear, number, line, box, circle, point };
+
+struct Call {
+  Call(Op op, double a = 0, double b = 0, double c = 0, double d = 0,
+       std::optional<physik::Rgb> colour = {})
+      : op(op), a(a), b(b), c(c), d(d), colour(colour) {}
+
+  Op op;
+  double a, b, c, d;
+  // Empty for what is drawn in the foreground colour.
+  std::optional<physik::Rgb> colour;
+  friend bool operator==(const Call &, const Call &) = default;
+};
+
+inline std::ostream &operator<<(std::ostream &out, const Call &call) {
+  static const char *const names[] = {"clear", "number", "line",
+                                      "box",   "circle", "point"};
+  out << names[static_cast<int>(call.op)] << '(' << call.a << ", " << call.b
+      << ", " << call.c << ", " << call.d << ')';
+  if (call.colour)
+    out << " rgb(" << int(call.colour->red) << ", " << int(call.colour->green)
+        << ", " << int(call.colour->blue) << ')';
+  return out;
+}
+
+class RecordingPicture final : public physik::Picture {
+public:
+  RecordingPicture(double width, double height)
+      : width_(width), height_(height) {}
+
+  std::vector<Call> calls;
+
+  double scaleWidth() const override { return width_; }
+  double scaleHeight() const override { return height_; }
+  void clear() override { calls.push_back({Op::clear}); }
+  void printNumber(double value) override {
+    calls.push_back({Op::number, value});
+  }
+  void line(double x1, double y1, double x2, double y2) override {
+    calls.push_back({Op::line, x1, y1, x2, y2});
+  }
+  void line(double x1, double y1, double x2, double y2,
+            physik::Rgb colour) override {
+    calls.push_back({Op::line, x1, y1, x2, y2, colour});
+  }
+  void box(double x, double y, double dx, double dy,
+           physik::Rgb colour) override {
+    calls.push_back({Op::box, x, y, dx, dy, colour});
+  }
+  void circle(double cx, double cy, double radius,
+              physik::Rgb colour) override {
+    calls.push_back({Op::circle, cx, cy, radius, 0, colour});
+  }
+  void point(double x, double y) override {
+    calls.push_back({Op::point, x, y});
+  }
+
+  std::vector<Call> only(Op op) const {
+    std::vector<Call> found;
+    for (const Call &call : calls)
+      if (call.op == op)
+        found.push_back(call);
+    return found;
+  }
+
+private:
+  double width_;
+  double height_;
+};
+
+} // namespace flattest
