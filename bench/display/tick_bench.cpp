@@ -1,0 +1,215 @@
+// The timer tick with the 3-D view on the start-up assembly, stage by stage,
+// in a 1038 x 667 view. Run under Xvfb:
+//   xvfb-run -a -s "-screen 0 1920x1200x24" build/bench/display_tick_bench
+#include "display/render.h"
+#include "display/scene_build.h"
+#include "simulation/builder.h"
+#include "window/gl_view.h"
+#include "window/surface_format.h"
+
+#ifdef WITH_TIME_STEP
+#include "simulation/time_step.h"
+#endif
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTest>
+#include <QTimer>
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// What the window does: the view, the display's state and the simulation.
+struct Tick final : physik::Views {
+  int oglCheckboxValue() const override { return 1; }
+  void drawScene() override {
+    ogl::buildScene(*scene, gl, *sim);
+    ogl::renderScene(*scene, gl);
+    // A software renderer queues the work: wait for it so that the draw is
+    // counted where it is issued.
+    glFinish();
+  }
+
+  std::unique_ptr<GlView> view;
+  glBasic::State gl;
+  std::unique_ptr<ogl::State> scene = std::make_unique<ogl::State>();
+  std::unique_ptr<physik::State> sim = std::make_unique<physik::State>();
+  physik::NoMessages messages;
+  float mausX = 0, mausY = 0;
+};
+
+Tick *tick = nullptr;
+
+bool startTick(Tick &t) {
+  t.view = std::make_unique<GlView>();
+  t.view->resize(1038, 667);
+  t.view->show();
+  if (!QTest::qWaitForWindowExposed(t.view.get()) ||
+      !QTest::qWaitFor([&] { return t.view->context() != nullptr; }))
+    return false;
+  Vektor::initUnitFrame(t.sim->unitFrame);
+  glBasic::initGl(t.gl, glBasic::makeGlTarget(*t.view), t.messages);
+  if (!t.gl.glContext)
+    return false;
+  ogl::initScene(*t.scene, t.gl);
+  Vektor::CoordFrame camera = t.sim->unitFrame;
+  camera.origin.y = -400;
+  camera.ey = t.sim->unitFrame.ez;
+  camera.ez = t.sim->unitFrame.ey;
+  t.gl.cameraFrame = Vektor::rotateFrame(camera, {0, 0, 0}, {1, 0, 0}, -25);
+  glBasic::lookAt(t.gl, t.gl.cameraFrame.origin, {0, 0, 0},
+                  t.gl.cameraFrame.ey);
+  t.sim->views = &t;
+  physik::initSimulation(*t.sim, nullptr);
+  t.sim->paused = physik::flagFalse;
+  glBasic::resizeViewport(t.gl, 0, 0, 1038, 667);
+  t.drawScene();
+
+  // The pointer rests on the particle nearest to the eye, so the pick finds
+  // something, as when the user hovers over the assembly.
+  std::int32_t front = 1;
+  auto depth = [&t](std::int32_t i) {
+    return Vektor::toFrameCoords(t.sim->particles[i].position, t.gl.cameraFrame)
+        .z;
+  };
+  for (std::int32_t i = 2; i <= t.sim->particleCount; ++i)
+    if (depth(i) < depth(front))
+      front = i;
+  const Vektor::Vector3 p = t.sim->particles[front].position;
+  GLdouble wx = 0, wy = 0, wz = 0;
+  const GLint viewport[4] = {t.gl.viewport[0], t.gl.viewport[1],
+                             t.gl.viewport[2], t.gl.viewport[3]};
+  gluProject(p.x, p.y, p.z, t.gl.modelviewMatrix.data(),
+             t.gl.projectionMatrix.data(), viewport, &wx, &wy, &wz);
+  t.mausX = static_cast<float>(wx);
+  t.mausY = static_cast<float>(t.gl.viewport[3] - wy);
+  return true;
+}
+
+void BM_BuildScene(benchmark::State &state) {
+  for (auto _ : state)
+    ogl::buildScene(*tick->scene, tick->gl, *tick->sim);
+}
+BENCHMARK(BM_BuildScene)->Unit(benchmark::kMillisecond);
+
+void BM_RenderScene(benchmark::State &state) {
+  ogl::buildScene(*tick->scene, tick->gl, *tick->sim);
+  for (auto _ : state) {
+    ogl::renderScene(*tick->scene, tick->gl);
+    glFinish();
+  }
+}
+BENCHMARK(BM_RenderScene)->Unit(benchmark::kMillisecond);
+
+// Where the draw's time goes: the clear alone, the clear and the points,
+// everything (triangles, lines, points).
+void BM_DrawParts(benchmark::State &state) {
+  ogl::buildScene(*tick->scene, tick->gl, *tick->sim);
+  tick->view->makeCurrent();
+  for (auto _ : state) {
+    if (state.range(0) == 0)
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    else
+      ogl::drawItems(*tick->scene, state.range(0) == 1 ? 0 : -1);
+    glFinish();
+  }
+}
+BENCHMARK(BM_DrawParts)
+    ->ArgName("clear_points_all")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_MakeCurrent(benchmark::State &state) {
+  for (auto _ : state)
+    tick->view->makeCurrent();
+}
+BENCHMARK(BM_MakeCurrent)->Unit(benchmark::kMicrosecond);
+
+void BM_PickAt(benchmark::State &state) {
+  for (auto _ : state)
+    ogl::pickAt(*tick->scene, tick->gl, tick->mausX, tick->mausY, 2, 2,
+                tick->gl.cameraFrame);
+  state.counters["hits"] = tick->scene->hitCount;
+}
+BENCHMARK(BM_PickAt)->Unit(benchmark::kMillisecond);
+
+void BM_ResolvePick(benchmark::State &state) {
+  ogl::pickAt(*tick->scene, tick->gl, tick->mausX, tick->mausY, 2, 2,
+              tick->gl.cameraFrame);
+  for (auto _ : state) {
+    ogl::resolvePick(*tick->scene);
+    benchmark::DoNotOptimize(tick->scene->pickedName);
+  }
+}
+BENCHMARK(BM_ResolvePick)->Unit(benchmark::kMicrosecond);
+
+#ifdef WITH_TIME_STEP
+// The step alone: forces and motion, no redraw.
+void BM_StepWithoutView(benchmark::State &state) {
+  physik::NoViews none;
+  tick->sim->views = &none;
+  for (auto _ : state)
+    physik::stepSimulation(*tick->sim);
+  tick->sim->views = tick;
+}
+BENCHMARK(BM_StepWithoutView)->Unit(benchmark::kMillisecond);
+#endif
+
+// The whole tick: the step (which builds and draws the scene), the pick and
+// its resolution.
+void BM_WholeTick(benchmark::State &state) {
+  for (auto _ : state) {
+#ifdef WITH_TIME_STEP
+    physik::stepSimulation(*tick->sim);
+#else
+    tick->drawScene();
+#endif
+    ogl::pickAt(*tick->scene, tick->gl, tick->mausX, tick->mausY, 2, 2,
+                tick->gl.cameraFrame);
+    ogl::resolvePick(*tick->scene);
+  }
+  state.counters["picked"] = tick->scene->pickedName;
+}
+BENCHMARK(BM_WholeTick)->Unit(benchmark::kMillisecond);
+
+// After the tick, Qt composites the widget's framebuffer into the window:
+// from the present to the swapped frame.
+void BM_Composite(benchmark::State &state) {
+  for (auto _ : state) {
+    QEventLoop loop;
+    QObject::connect(tick->view.get(), &QOpenGLWidget::frameSwapped, &loop,
+                     &QEventLoop::quit);
+    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+    tick->view->present();
+    loop.exec();
+  }
+}
+BENCHMARK(BM_Composite)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv) {
+  setDefaultSurfaceFormat();
+  QApplication app(argc, argv);
+  Tick t;
+  if (!startTick(t)) {
+    std::fprintf(stderr, "no usable OpenGL view\n");
+    return 1;
+  }
+  tick = &t;
+  std::printf("GL renderer: %s\n",
+              reinterpret_cast<const char *>(glGetString(GL_RENDERER)));
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
