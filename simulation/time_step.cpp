@@ -68,11 +68,12 @@ inline float projectedSpeed(const Vector3 &v, const Vector3 &d, float s) {
                  s);
 }
 
-inline float springForce(float r, float separationRate) {
+// pj - pi, the rate at which the pair separates, stays inside the expression.
+inline float springForce(float r, float pi, float pj) {
   const double stretch = double(r) - springRestLength;
   const double e = r > springRestLength ? springStretchFactor * stretch
                                         : springCompressionFactor * stretch;
-  return toFloat((e - double(separationRate) * springDamping) * springOverall);
+  return toFloat((e - (double(pj) - pi) * springDamping) * springOverall);
 }
 
 inline float shellPairForce(float r, bool attracting) {
@@ -174,7 +175,7 @@ void accumulatePairForces(State &state) {
         const float s = toFloat(1.0 / r);
         const float pi = projectedSpeed(a.velocity, d, s);
         const float pj = projectedSpeed(b.velocity, d, s);
-        f = springForce(r, toFloat(double(pj) - pi));
+        f = springForce(r, pi, pj);
       } else {
         f = shellPairForce(r, attracting);
       }

@@ -1,0 +1,54 @@
+// Two runs from start-up with the same seed take the same path, bit for bit.
+#include "simulation/builder.h"
+#include "simulation/time_step.h"
+#include "step_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace steptest;
+
+std::unique_ptr<State> startUp(std::int16_t mode) {
+  auto state = makeState();
+  state->random->seed(physik::startUpSeed);
+  Vektor::initUnitFrame(state->unitFrame);
+  physik::initSimulation(*state, nullptr);
+  state->paused = physik::flagFalse;
+  state->attractionMode = mode;
+  // Marks on every third shell particle give mode 1 pairs to attract.
+  for (int i = 1; i <= 60; i += 3)
+    state->particles[i].marked = physik::flagTrue;
+  return state;
+}
+
+void run(State &state, int steps) {
+  for (int k = 1; k <= steps; ++k) {
+    if (k % 500 == 0)
+      physik::requestShake(state);
+    physik::stepSimulation(state);
+  }
+}
+
+class DeterminismTest : public ::testing::TestWithParam<std::int16_t> {};
+
+TEST_P(DeterminismTest, SameSeedSameBitsAfterTenThousandSteps) {
+  auto first = startUp(GetParam());
+  auto second = startUp(GetParam());
+  const Vector3 start = first->particles[1].position;
+  run(*first, 10000);
+  run(*second, 10000);
+
+  ASSERT_EQ(first->particleCount, 92);
+  EXPECT_EQ(first->stepCount, 10000);
+  EXPECT_FALSE(sameBits(first->particles[1].position, start));
+  for (int i = 1; i <= first->particleCount; ++i) {
+    ASSERT_TRUE(sameBits(first->particles[i], second->particles[i])) << i;
+    ASSERT_TRUE(sameBits(first->forces[i], second->forces[i])) << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(AttractionModes, DeterminismTest,
+                         ::testing::Values(0, 1, 2));
+
+} // namespace

@@ -1,0 +1,97 @@
+// Small hand-built states for the time step's tests, and the surroundings
+// a step talks to: a scripted random source, views that count redraws and
+// a picture that counts what is drawn on it.
+#pragma once
+
+#include "simulation/state.h"
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace steptest {
+
+using physik::State;
+using Vektor::Vector3;
+
+// The state holds a 1000 × 1000 bond matrix: keep it off the stack.
+inline std::unique_ptr<State> makeState() { return std::make_unique<State>(); }
+
+inline int addParticle(State &state, Vector3 position, std::int16_t kind,
+                       Vector3 velocity = {}) {
+  const int index = ++state.particleCount;
+  physik::Particle &p = state.particles[index];
+  p.position = position;
+  p.velocity = velocity;
+  p.kind = kind;
+  return index;
+}
+
+inline void bond(State &state, int i, int j) {
+  state.bonds[i][j] = 1;
+  state.bonds[j][i] = 1;
+}
+
+inline bool sameBits(const Vector3 &a, const Vector3 &b) {
+  return std::bit_cast<std::uint32_t>(a.x) ==
+             std::bit_cast<std::uint32_t>(b.x) &&
+         std::bit_cast<std::uint32_t>(a.y) ==
+             std::bit_cast<std::uint32_t>(b.y) &&
+         std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
+}
+
+inline bool sameBits(const physik::Particle &a, const physik::Particle &b) {
+  return sameBits(a.position, b.position) && sameBits(a.velocity, b.velocity) &&
+         std::bit_cast<std::uint32_t>(a.flatX) ==
+             std::bit_cast<std::uint32_t>(b.flatX) &&
+         std::bit_cast<std::uint32_t>(a.flatY) ==
+             std::bit_cast<std::uint32_t>(b.flatY) &&
+         a.kind == b.kind && a.duplicate == b.duplicate && a.marked == b.marked;
+}
+
+// Hands out the given numbers in turn and counts the draws.
+class ScriptedUniform final : public physik::UniformSource {
+public:
+  explicit ScriptedUniform(std::vector<float> values)
+      : values_(std::move(values)) {}
+  void seed(std::uint32_t) override {}
+  float nextUniform() override {
+    const float value = values_[draws % values_.size()];
+    ++draws;
+    return value;
+  }
+  std::size_t draws = 0;
+
+private:
+  std::vector<float> values_;
+};
+
+class CountingViews final : public physik::Views {
+public:
+  explicit CountingViews(int checkbox) : checkbox_(checkbox) {}
+  int oglCheckboxValue() const override { return checkbox_; }
+  void drawScene() override { ++sceneDraws; }
+  int sceneDraws = 0;
+
+private:
+  int checkbox_;
+};
+
+class CountingPicture final : public physik::Picture {
+public:
+  double scaleWidth() const override { return 400; }
+  double scaleHeight() const override { return 300; }
+  void clear() override { ++calls; }
+  void printNumber(double) override { ++calls; }
+  void line(double, double, double, double) override { ++calls; }
+  void line(double, double, double, double, physik::Rgb) override { ++calls; }
+  void box(double, double, double, double, physik::Rgb) override { ++calls; }
+  void circle(double, double, double, physik::Rgb) override { ++calls; }
+  void point(double, double) override { ++calls; }
+  int calls = 0;
+};
+
+} // namespace steptest
