@@ -1,0 +1,274 @@
+// The buttons, the check box and the tick, driven by clicks on the window.
+#include "form_fixture.h"
+
+#include "simulation/builder.h"
+#include "simulation/removal.h"
+#include "window/axis_picturebox.h"
+#include "window/view_picture.h"
+
+#include <QCheckBox>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Hands out the numbers it is given, in turn, and counts the draws.
+class ScriptedUniform final : public physik::UniformSource {
+public:
+  void seed(std::uint32_t) override {}
+  float nextUniform() override {
+    ++draws;
+    return values.empty() ? 0.0f : values[(draws - 1) % values.size()];
+  }
+  std::vector<float> values;
+  std::size_t draws = 0;
+};
+
+bool samePosition(const Vektor::Vector3 &a, const Vektor::Vector3 &b) {
+  return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+std::vector<Vektor::Vector3> livePositions(const physik::State &sim) {
+  std::vector<Vektor::Vector3> out;
+  for (int i = 1; i <= sim.particleCount; ++i)
+    out.push_back(sim.particles[i].position);
+  return out;
+}
+
+// A check box toggles when its indicator is clicked.
+void clickCheckbox(QCheckBox *box) {
+  QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+}
+
+} // namespace
+
+TEST_F(FormTest, AttractionButtonCyclesTheModeAndShowsItInTheCaption) {
+  const struct {
+    std::int16_t mode;
+    const char *caption;
+  } clicks[] = {{1, "toggle attraction 1"},
+                {2, "toggle attraction 2"},
+                {0, "toggle attraction 0"},
+                {1, "toggle attraction 1"}};
+  for (const auto &c : clicks) {
+    click(form->attractionButton);
+    EXPECT_EQ(sim().attractionMode, c.mode);
+    EXPECT_EQ(form->attractionButton->text(), QString::fromLatin1(c.caption));
+  }
+}
+
+TEST_F(FormTest, PauseSwapsRunningAndPausedAndOnlyRunningTicksStep) {
+  ASSERT_EQ(sim().paused, physik::flagTrue);
+  form->timer_Timer();
+  form->timer_Timer();
+  EXPECT_EQ(sim().stepCount, 0);
+
+  click(form->pauseButton);
+  click(form->pauseButton);
+  EXPECT_EQ(sim().paused, physik::flagTrue);
+
+  click(form->pauseButton);
+  EXPECT_EQ(sim().paused, physik::flagFalse);
+  for (int tick = 1; tick <= 3; ++tick) {
+    form->timer_Timer();
+    EXPECT_EQ(sim().stepCount, tick);
+  }
+
+  click(form->pauseButton);
+  EXPECT_EQ(sim().paused, physik::flagTrue);
+  form->timer_Timer();
+  EXPECT_EQ(sim().stepCount, 3);
+}
+
+TEST_F(FormTest, TiltWhilePausedKicksAtTheFirstRunningStep) {
+  // A twin that is not tilted shows what the kick changed.
+  RecordingMessages twinMessages;
+  SimulationForm twin(twinMessages);
+  twin.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&twin));
+  twin.timer->stop();
+
+  click(form->tiltButton);
+  EXPECT_EQ(sim().shakeRequested, physik::flagTrue);
+  form->timer_Timer();
+  twin.timer_Timer();
+  EXPECT_EQ(sim().shakeRequested, physik::flagTrue);
+  EXPECT_TRUE(samePosition(sim().particles[1].position,
+                           twin.sim().particles[1].position));
+
+  click(form->pauseButton);
+  click(twin.pauseButton);
+  form->timer_Timer();
+  twin.timer_Timer();
+  EXPECT_EQ(sim().shakeRequested, physik::flagFalse);
+  int moved = 0;
+  for (int i = 1; i <= sim().particleCount; ++i)
+    moved += samePosition(sim().particles[i].velocity,
+                          twin.sim().particles[i].velocity)
+                 ? 0
+                 : 1;
+  EXPECT_EQ(moved, sim().particleCount);
+}
+
+TEST_F(FormTest, Command1BondsByDistance) {
+  // Remove every spring; re-bonding joins the pairs 10 to 45 apart again.
+  for (auto &row : sim().bonds)
+    row.fill(0);
+  click(form->Command1);
+  int springs = 0;
+  for (int i = 1; i <= sim().particleCount; ++i)
+    for (int j = i + 1; j <= sim().particleCount; ++j)
+      springs += sim().bonds[i][j];
+  EXPECT_GT(springs, 0);
+  for (int i = 1; i <= sim().particleCount; ++i)
+    for (int j = i + 1; j <= sim().particleCount; ++j)
+      if (sim().bonds[i][j] == 1) {
+        const float d = Vektor::vectorLength(Vektor::vectorFromTo(
+            sim().particles[i].position, sim().particles[j].position));
+        EXPECT_GT(d, 10.0f);
+        EXPECT_LT(d, 45.0f);
+      }
+}
+
+struct RemovalCase {
+  float r;
+  int k;
+};
+
+class LoeschenTest : public FormTest,
+                     public testing::WithParamInterface<RemovalCase> {};
+
+TEST_P(LoeschenTest, RemovesTheParticleTheRandomNumberNames) {
+  ScriptedUniform random;
+  random.values = {GetParam().r};
+  sim().random = &random;
+  const std::vector<Vektor::Vector3> before = livePositions(sim());
+  click(form->Command2);
+  ASSERT_EQ(sim().particleCount, 91);
+  const std::vector<Vektor::Vector3> after = livePositions(sim());
+  for (int i = 1; i <= 92; ++i) {
+    const bool present =
+        std::any_of(after.begin(), after.end(), [&](const auto &p) {
+          return samePosition(p, before[i - 1]);
+        });
+    EXPECT_EQ(present, i != GetParam().k) << "particle " << i;
+  }
+}
+
+// k = nearest(r x (count - 1) + 1), halves to even, with 92 particles; the
+// two ends get half an interval each.
+INSTANTIATE_TEST_SUITE_P(Draws, LoeschenTest,
+                         testing::Values(RemovalCase{0.0f, 1},
+                                         RemovalCase{0.005f, 1},
+                                         RemovalCase{0.25f, 24},
+                                         RemovalCase{0.5f, 46},
+                                         RemovalCase{0.99999994f, 92}));
+
+TEST_F(FormTest, LoeschenWithOneParticleLeftAlwaysRemovesIt) {
+  ScriptedUniform random;
+  sim().random = &random;
+  for (float r : {0.0f, 0.5f, 0.99999994f}) {
+    SCOPED_TRACE(r);
+    physik::initSimulation(sim(), sim().flatPicture);
+    while (sim().particleCount > 1)
+      physik::removeParticle(sim(), sim().particleCount);
+    random.values = {r};
+    random.draws = 0;
+    click(form->Command2);
+    EXPECT_EQ(sim().particleCount, 0);
+    EXPECT_EQ(random.draws, 1u);
+  }
+}
+
+TEST_F(FormTest, LoeschenRemovesOneParticlePerClickAndNothingAfterTheLast) {
+  ScriptedUniform random;
+  random.values = {0.0f, 0.3f, 0.99999994f, 0.5f};
+  sim().random = &random;
+  for (int left = 91; left >= 0; --left) {
+    click(form->Command2);
+    ASSERT_EQ(sim().particleCount, left);
+  }
+  EXPECT_EQ(random.draws, 92u);
+  for (int k = 0; k < 3; ++k)
+    click(form->Command2);
+  EXPECT_EQ(sim().particleCount, 0);
+  EXPECT_EQ(random.draws, 92u);
+  // The window goes on ticking with nothing left, paused and running.
+  form->timer_Timer();
+  click(form->pauseButton);
+  form->timer_Timer();
+  EXPECT_EQ(sim().stepCount, 1);
+}
+
+TEST_F(FormTest, OglCheckboxShowsTheGaugeUnlessTicked) {
+  clickCheckbox(form->OGLcheckbox);
+  EXPECT_EQ(form->oglCheckboxValue(), 0);
+  EXPECT_TRUE(form->AxisPicturebox->isVisible());
+
+  clickCheckbox(form->OGLcheckbox);
+  EXPECT_EQ(form->oglCheckboxValue(), 1);
+  EXPECT_FALSE(form->AxisPicturebox->isVisible());
+
+  form->OGLcheckbox->setCheckState(Qt::PartiallyChecked);
+  EXPECT_EQ(form->oglCheckboxValue(), 2);
+  EXPECT_TRUE(form->AxisPicturebox->isVisible());
+}
+
+TEST_F(FormTest, ViewSwitchesToTheFlatPictureAtTheNextTick) {
+  clickCheckbox(form->OGLcheckbox);
+  ViewPicture *view = form->anzeigePicture;
+  EXPECT_TRUE(view->glViewShown());
+  form->timer_Timer();
+  EXPECT_FALSE(view->glViewShown());
+
+  // A running flat step draws the counters and the assembly in black; the
+  // view shows that picture, and the gauge its red x arrow.
+  click(form->pauseButton);
+  form->timer_Timer();
+  const QImage &flat = view->flatPicture().image();
+  auto countOf = [](const QImage &image, QColor colour) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        n += image.pixelColor(x, y) == colour ? 1 : 0;
+    return n;
+  };
+  EXPECT_GT(countOf(flat, Qt::black), 100);
+  const QImage shown =
+      view->grab(view->contentsRect()).toImage().convertToFormat(flat.format());
+  EXPECT_EQ(shown, flat);
+  EXPECT_GT(countOf(form->AxisPicturebox->picture().image(), Qt::red), 10);
+
+  // Ticked again, the 3-D surface is back at the next tick.
+  clickCheckbox(form->OGLcheckbox);
+  form->timer_Timer();
+  EXPECT_TRUE(view->glViewShown());
+}
+
+TEST_F(FormTest, PointerOverTheViewSetsThePickPosition) {
+  ViewPicture *view = form->anzeigePicture;
+  const QPoint inside = view->contentsRect().topLeft();
+  // The 3-D surface covers the view, yet the move reaches the view.
+  QTest::mouseMove(view, inside + QPoint(100, 50));
+  QTRY_COMPARE(form->mausX, 100);
+  EXPECT_EQ(form->mausY, 50);
+
+  // Halves go to the even neighbour.
+  QMouseEvent move(QEvent::MouseMove, QPointF(inside) + QPointF(8.5, 19.5),
+                   view->mapToGlobal(QPointF(inside) + QPointF(8.5, 19.5)),
+                   Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(view, &move);
+  EXPECT_EQ(form->mausX, 8);
+  EXPECT_EQ(form->mausY, 20);
+}
+
+TEST_F(FormTest, ReleaseOverTheViewLetsTheTimerRun) {
+  ASSERT_FALSE(form->timer->isActive());
+  const QPoint p = form->anzeigePicture->rect().center();
+  QTest::mousePress(form->anzeigePicture, Qt::RightButton, {}, p);
+  QTest::mouseRelease(form->anzeigePicture, Qt::RightButton, {}, p);
+  EXPECT_TRUE(form->timer->isActive());
+}

@@ -1,0 +1,32 @@
+// A shown main window with start-up done. The timer is stopped once it is
+// known to run, so that a test decides when a tick happens.
+#pragma once
+
+#include "window/message_box.h"
+#include "window/simulation_form.h"
+
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class FormTest : public testing::Test {
+protected:
+  void SetUp() override {
+    form = std::make_unique<SimulationForm>(messages);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ASSERT_TRUE(form->loaded());
+    ASSERT_TRUE(form->timer->isActive());
+    form->timer->stop();
+  }
+
+  void click(QWidget *control) { QTest::mouseClick(control, Qt::LeftButton); }
+
+  physik::State &sim() { return form->sim(); }
+
+  RecordingMessages messages;
+  std::unique_ptr<SimulationForm> form;
+};

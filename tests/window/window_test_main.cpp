@@ -1,0 +1,15 @@
+#include "window/surface_format.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv) {
+  testing::InitGoogleTest(&argc, argv);
+  // Listing the tests (as the build does to register them) needs no display.
+  if (GTEST_FLAG_GET(list_tests))
+    return RUN_ALL_TESTS();
+  setDefaultSurfaceFormat();
+  QApplication application(argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,265 @@
+#include "window/simulation_form.h"
+
+#include "display/render.h"
+#include "display/scene_build.h"
+#include "simulation/builder.h"
+#include "simulation/flat_view.h"
+#include "simulation/nearest.h"
+#include "simulation/random_source.h"
+#include "simulation/removal.h"
+#include "simulation/time_step.h"
+#include "window/axis_picturebox.h"
+#include "window/view_picture.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QString>
+#include <QTimer>
+
+namespace {
+
+// The controls are laid out in window units of 1/15 pixel.
+constexpr double unitsPerPixel = 15;
+// The view's smallest size, in window units (10 pixels).
+constexpr std::int32_t smallestViewUnits = 150;
+
+int toPixels(double units) {
+  return static_cast<int>(physik::nearest(units / unitsPerPixel));
+}
+
+std::int32_t maxOf(std::int32_t a, std::int32_t b) { return a >= b ? a : b; }
+
+} // namespace
+
+SimulationForm::SimulationForm(physik::Messages &messages, QWidget *parent)
+    : QWidget(parent), messages_(messages),
+      sim_(std::make_unique<physik::State>()),
+      scene_(std::make_unique<ogl::State>()) {
+  sim_->views = this;
+  sim_->messages = &messages_;
+  setWindowTitle(QStringLiteral("Form1"));
+  resize(1047, 707);
+  createControls();
+  connectHandlers();
+}
+
+void SimulationForm::createControls() {
+  auto button = [this](const char *name, const QString &caption, int x, int y,
+                       int w, int h) {
+    auto *b = new QPushButton(caption, this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(x, y, w, h);
+    return b;
+  };
+  auto checkbox = [this](const char *name, const QString &caption, int x, int y,
+                         int w, int h) {
+    auto *c = new QCheckBox(caption, this);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setGeometry(x, y, w, h);
+    c->setCheckState(Qt::Checked);
+    return c;
+  };
+
+  tiltButton = button("tiltButton", QStringLiteral("Tilt"), 8, 8, 57, 17);
+  clearButton = button("clearButton", QStringLiteral("clear"), 72, 8, 57, 17);
+  clsCheckbox = checkbox("clsCheckbox", QStringLiteral("CLS"), 144, 8, 57, 17);
+  pauseButton = button("pauseButton", QStringLiteral("Pause"), 208, 8, 81, 17);
+  Command1 = button("Command1", QStringLiteral("Command1"), 312, 8, 81, 17);
+  Command2 =
+      button("Command2", QString::fromUtf8("l\u00f6schen"), 400, 8, 81, 17);
+  OGLcheckbox = checkbox("OGLcheckbox", QStringLiteral("OGL"), 488, 8, 81, 25);
+  attractionButton = button(
+      "attractionButton", QStringLiteral("toggle attraction"), 544, 8, 121, 25);
+  StatusText = new QLineEdit(this);
+  StatusText->setObjectName(QStringLiteral("StatusText"));
+  StatusText->setGeometry(696, 8, 185, 25);
+
+  anzeigePicture = new ViewPicture(this);
+  anzeigePicture->setObjectName(QStringLiteral("anzeigePicture"));
+  anzeigePicture->setGeometry(8, 40, 425, 305);
+
+  // Created after the view, so it lies over the view's lower left corner.
+  AxisPicturebox = new ::AxisPicturebox(this);
+  AxisPicturebox->setObjectName(QStringLiteral("AxisPicturebox"));
+  AxisPicturebox->setGeometry(8, 288, 97, 89);
+  AxisPicturebox->hide();
+  AxisPicturebox->raise();
+
+  timer = new QTimer(this);
+  timer->setObjectName(QStringLiteral("timer"));
+  // A coarse timer may stretch the 10 ms to the next 5 % slot or more.
+  timer->setTimerType(Qt::PreciseTimer);
+  timer->setInterval(10);
+}
+
+void SimulationForm::connectHandlers() {
+  connect(tiltButton, &QPushButton::clicked, this,
+          &SimulationForm::tiltButton_Click);
+  connect(pauseButton, &QPushButton::clicked, this,
+          &SimulationForm::pauseButton_Click);
+  connect(Command1, &QPushButton::clicked, this,
+          &SimulationForm::Command1_Click);
+  connect(Command2, &QPushButton::clicked, this,
+          &SimulationForm::Command2_Click);
+  connect(attractionButton, &QPushButton::clicked, this,
+          &SimulationForm::attractionButton_Click);
+  // Every change of the value counts, also one made by the program.
+  connect(OGLcheckbox, &QCheckBox::stateChanged, this,
+          &SimulationForm::OGLcheckbox_Click);
+  connect(timer, &QTimer::timeout, this, &SimulationForm::timer_Timer);
+
+  anzeigePicture->setMouseDownHandler([this](int b, int s, float x, float y) {
+    anzeigePicture_MouseDown(b, s, x, y);
+  });
+  anzeigePicture->setMouseMoveHandler([this](int b, int s, float x, float y) {
+    anzeigePicture_MouseMove(b, s, x, y);
+  });
+  anzeigePicture->setMouseUpHandler([this](int b, int s, float x, float y) {
+    anzeigePicture_MouseUp(b, s, x, y);
+  });
+  AxisPicturebox->setMouseMoveHandler([this](int b, int s, float x, float y) {
+    AxisPicturebox_MouseMove(b, s, x, y);
+  });
+
+  GlView &glView = anzeigePicture->glView();
+  // The GL context exists only once the view is first shown: start-up runs
+  // from there.
+  glView.setInitializeHook([this] { startUp(); });
+  glView.setRepaintHook([this] { ogl::repaintFrame(*scene_, gl_); });
+}
+
+void SimulationForm::startUp() {
+  if (loaded_)
+    return;
+  Form_Load();
+  loaded_ = true;
+}
+
+void SimulationForm::showEvent(QShowEvent *event) {
+  QWidget::showEvent(event);
+  if (shown_)
+    return;
+  shown_ = true;
+  // Start-up has normally run by now, from the view's GL initialisation;
+  // when that never came, it runs here without a context.
+  startUp();
+  Form_Resize();
+  timer->start();
+}
+
+void SimulationForm::resizeEvent(QResizeEvent *event) {
+  QWidget::resizeEvent(event);
+  if (loaded_)
+    Form_Resize();
+}
+
+int SimulationForm::oglCheckboxValue() const {
+  switch (OGLcheckbox->checkState()) {
+  case Qt::Checked:
+    return 1;
+  case Qt::PartiallyChecked:
+    return 2;
+  default:
+    return 0;
+  }
+}
+
+void SimulationForm::drawScene() {
+  ogl::buildScene(*scene_, gl_, *sim_);
+  ogl::renderScene(*scene_, gl_);
+}
+
+void SimulationForm::Form_Load() {
+  physik::State &sim = *sim_;
+  sim.random->seed(physik::startUpSeed);
+  Vektor::initUnitFrame(sim.unitFrame);
+  const glBasic::GlTarget target =
+      glBasic::makeGlTarget(anzeigePicture->glView());
+  glBasic::initGl(gl_, target, messages_);
+  ogl::initScene(*scene_, gl_);
+
+  Vektor::CoordFrame camera = sim.unitFrame;
+  camera.origin.y = -400;
+  camera.ey = sim.unitFrame.ez;
+  camera.ez = sim.unitFrame.ey;
+  gl_.cameraFrame = camera;
+  fieldOfView = 1.0f;
+  gl_.cameraFrame =
+      Vektor::rotateFrame(gl_.cameraFrame, {0, 0, 0}, {1, 0, 0}, -25);
+  glBasic::lookAt(gl_, gl_.cameraFrame.origin, {0, 0, 0}, gl_.cameraFrame.ey);
+
+  physik::initSimulation(sim, &anzeigePicture->flatPicture());
+}
+
+void SimulationForm::Form_Resize() {
+  // Worked out in 32 bits, so that no window is too large for it.
+  const double left = anzeigePicture->x() * unitsPerPixel;
+  const double top = anzeigePicture->y() * unitsPerPixel;
+  const auto w = static_cast<std::int32_t>(
+      physik::nearest(width() * unitsPerPixel - 1.2 * left));
+  const auto h = static_cast<std::int32_t>(
+      physik::nearest(height() * unitsPerPixel - 1.2 * top));
+  anzeigePicture->resize(toPixels(maxOf(w, smallestViewUnits)),
+                         toPixels(maxOf(h, smallestViewUnits)));
+
+  const double innerWidth = anzeigePicture->innerWidth();
+  const double innerHeight = anzeigePicture->innerHeight();
+  sim_->flatCentreY =
+      static_cast<std::int32_t>(physik::nearest(0.5 * innerHeight));
+  sim_->flatCentreX =
+      static_cast<std::int32_t>(physik::nearest(0.5 * innerWidth));
+  glBasic::resizeViewport(
+      gl_, 0, 0, static_cast<std::int32_t>(physik::nearest(innerWidth)),
+      static_cast<std::int32_t>(physik::nearest(innerHeight)));
+}
+
+void SimulationForm::timer_Timer() {
+  // Put the picture on show that this tick's step draws into.
+  const bool threeD = oglCheckboxValue() == 1;
+  anzeigePicture->showGlView(threeD);
+
+  physik::stepSimulation(*sim_);
+  ogl::pickAt(*scene_, gl_, static_cast<float>(mausX),
+              static_cast<float>(mausY), 2, 2, gl_.cameraFrame);
+  ogl::resolvePick(*scene_);
+  physik::drawAxisGauge(*sim_, AxisPicturebox->picture());
+
+  if (!threeD)
+    anzeigePicture->update();
+  AxisPicturebox->update();
+}
+
+void SimulationForm::pauseButton_Click() {
+  sim_->paused = static_cast<std::int16_t>(~sim_->paused);
+}
+
+void SimulationForm::tiltButton_Click() { physik::requestShake(*sim_); }
+
+void SimulationForm::attractionButton_Click() {
+  std::int16_t mode = static_cast<std::int16_t>(sim_->attractionMode + 1);
+  if (mode == 3)
+    mode = 0;
+  sim_->attractionMode = mode;
+  attractionButton->setText(QStringLiteral("toggle attraction ") +
+                            QString::number(mode));
+}
+
+void SimulationForm::Command1_Click() { physik::bondByDistance(*sim_, 10, 45); }
+
+void SimulationForm::Command2_Click() {
+  physik::State &sim = *sim_;
+  // With every particle gone there is nothing to pick from.
+  if (sim.particleCount <= 0)
+    return;
+  const float r = sim.random->nextUniform();
+  const auto k = static_cast<std::int16_t>(physik::nearest(
+      static_cast<double>(r) * (static_cast<double>(sim.particleCount) - 1) +
+      1));
+  physik::removeParticle(sim, k);
+}
+
+void SimulationForm::OGLcheckbox_Click() {
+  AxisPicturebox->setVisible(oglCheckboxValue() != 1);
+}
