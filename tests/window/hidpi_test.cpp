@@ -1,0 +1,25 @@
+// The window at a scale factor of 2.
+#include "form_fixture.h"
+
+#include "simulation/nearest.h"
+#include "window/view_picture.h"
+
+TEST_F(FormTest, AtDoubleDensityTheLayoutStaysInLogicalPixels) {
+  ViewPicture *view = form->anzeigePicture;
+  ASSERT_EQ(view->glView().devicePixelRatioF(), 2.0);
+  EXPECT_EQ(form->size(), QSize(1047, 707));
+  EXPECT_EQ(view->geometry(), QRect(8, 40, 1037, 659));
+
+  const QSize inner = view->contentsRect().size();
+  EXPECT_EQ(sim().flatCentreX, physik::nearest(0.5 * inner.width()));
+  EXPECT_EQ(sim().flatCentreY, physik::nearest(0.5 * inner.height()));
+  EXPECT_EQ(form->gl().viewport[2], 2 * inner.width());
+  EXPECT_EQ(form->gl().viewport[3], 2 * inner.height());
+
+  // Pointer positions reach the handlers in logical pixels.
+  QTest::mouseMove(view, view->contentsRect().topLeft() + QPoint(300, 200));
+  QTRY_COMPARE(form->mausX, 300);
+  EXPECT_EQ(form->mausY, 200);
+  form->timer_Timer();
+  EXPECT_TRUE(messages.shown.empty());
+}
