@@ -2,7 +2,9 @@
 
 #include "simulation/flat_view.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace physik {
 
@@ -94,7 +96,12 @@ inline float shellPairForce(float r, bool attracting) {
   return f;
 }
 
-inline void applyPairForce(Vector3 &fi, Vector3 &fj, const Vector3 &d, float r,
+inline bool isNegativeZero(float v) {
+  return std::bit_cast<std::uint32_t>(v) == 0x80000000u;
+}
+
+// Returns whether it stored a negative zero (see applyZeroForce).
+inline bool applyPairForce(Vector3 &fi, Vector3 &fj, const Vector3 &d, float r,
                            float f) {
   const double dx = double(d.x) / r;
   fi.x = toFloat(fi.x - dx * f);
@@ -105,11 +112,16 @@ inline void applyPairForce(Vector3 &fi, Vector3 &fj, const Vector3 &d, float r,
   const double dz = double(d.z) / r;
   fi.z = toFloat(fi.z - dz * f);
   fj.z = toFloat(fj.z + dz * f);
+  return isNegativeZero(fi.x) | isNegativeZero(fj.x) | isNegativeZero(fi.y) |
+         isNegativeZero(fj.y) | isNegativeZero(fi.z) | isNegativeZero(fj.z);
 }
 
-// A zero force along d adds a signed zero, (d.c / r) × 0 = ±0 with d.c's
-// sign. That changes nothing but a negative zero component into a positive
-// one; doing just that keeps the bits of the full update without dividing.
+// A zero force along d adds (d.c / r) × 0, a zero with d.c's sign. That
+// changes a component only when it is a negative zero, which it turns into
+// a positive one; doing just that keeps the bits of the full update without
+// the divisions. Forces start as +0 or as a kick 2u - 1, never -0, and only
+// applyPairForce can store the first -0, so until it has, the whole update
+// is a no-op and is left out.
 inline float minusSignedZero(float f, float c) {
   return f - std::copysign(0.0f, c);
 }
@@ -142,6 +154,7 @@ void resetForces(State &state) {
 void accumulatePairForces(State &state) {
   const int n = state.particleCount;
   const int mode = state.attractionMode;
+  bool negativeZeroStored = false;
   for (int i = 1; i <= n; ++i) {
     const Particle &a = state.particles[i];
     const auto &bondRow = state.bonds[i];
@@ -153,7 +166,6 @@ void accumulatePairForces(State &state) {
       const bool bonded = bondRow[j] == 1;
       if (!bonded && !(aShell && b.kind == shellKind))
         continue;
-      Vector3 &fj = state.forces[j];
       const Vector3 d = delta(a.position, b.position);
       const float squared = squaredLength(d);
       bool attracting = false;
@@ -162,7 +174,8 @@ void accumulatePairForces(State &state) {
             mode == 2 || (mode == 1 && aMarked && b.marked == flagTrue);
         if (squared >=
             (attracting ? farSquareAttracting : farSquareRepelling)) {
-          applyZeroForce(fi, fj, d);
+          if (negativeZeroStored)
+            applyZeroForce(fi, state.forces[j], d);
           continue;
         }
       }
@@ -179,7 +192,7 @@ void accumulatePairForces(State &state) {
       } else {
         f = shellPairForce(r, attracting);
       }
-      applyPairForce(fi, fj, d, r, f);
+      negativeZeroStored |= applyPairForce(fi, state.forces[j], d, r, f);
     }
   }
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -574,17 +575,42 @@ TEST_P(PairForceRoundingTest, RoundsWhereTheValuesAreStored) {
 
 INSTANTIATE_TEST_SUITE_P(
     GeneralPosition, PairForceRoundingTest,
-    ::testing::Values(
-        RoundingCase{{1.1f, -2.3f, 0.7f},
-                     {37.9f, 21.4f, -13.3f},
-                     {0.31f, -0.17f, 0.05f},
-                     {-0.23f, 0.41f, 0.13f}},
-        // Here keeping 1/r in double, or rounding pj - pi on its own, would
-        // change the last bit.
-        RoundingCase{{-6.5f, 8.7f, 14.7f},
-                     {-34.6f, -8.2f, -9.1f},
-                     {0.023f, 0.146f, -1.242f},
-                     {1.572f, 1.86f, 1.758f}}));
+    ::testing::Values(RoundingCase{{1.1f, -2.3f, 0.7f},
+                                   {37.9f, 21.4f, -13.3f},
+                                   {0.31f, -0.17f, 0.05f},
+                                   {-0.23f, 0.41f, 0.13f}},
+                      // Here keeping 1/r in double, or rounding pj - pi on its
+                      // own, would change the last bit.
+                      RoundingCase{{-6.5f, 8.7f, 14.7f},
+                                   {-34.6f, -8.2f, -9.1f},
+                                   {0.023f, 0.146f, -1.242f},
+                                   {1.572f, 1.86f, 1.758f}}));
+
+// A spring whose force is the smallest subnormal float: its x and y parts
+// round to zero, on particle 1 a negative zero. A far unbonded shell pair
+// then adds a zero with the sign of its offset, which turns -0 + +0 into +0
+// in x; in y its offset is +0 and the -0 stays.
+TEST(SignedZeroTest, AFarPairAddsAZeroWithTheSignOfItsOffset) {
+  const float tiny = std::numeric_limits<float>::denorm_min();
+  for (const bool farPartner : {false, true}) {
+    auto state = makeState();
+    addParticle(*state, {0, 0, 0}, shellKind);
+    addParticle(*state, {5, 20, 40}, faceCentreKind,
+                {-2 * tiny, -8 * tiny, -16 * tiny});
+    bond(*state, 1, 2);
+    if (farPartner)
+      addParticle(*state, {-200, 0, 0}, shellKind);
+
+    physik::stepSimulation(*state);
+
+    const Vector3 &f = state->forces[1];
+    EXPECT_EQ(f.x, 0);
+    EXPECT_EQ(std::signbit(f.x), !farPartner) << farPartner;
+    EXPECT_EQ(f.y, 0);
+    EXPECT_TRUE(std::signbit(f.y)) << farPartner;
+    EXPECT_EQ(f.z, -tiny) << farPartner;
+  }
+}
 
 bool finite(const Vector3 &v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
