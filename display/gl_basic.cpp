@@ -148,4 +148,20 @@ Vektor::Vector3 unprojectPoint(const State &state, const Vektor::Vector3 &p) {
                          static_cast<float>(oz)};
 }
 
+Vektor::Vector3 projectPoint(const State &state, const Vektor::Vector3 &p) {
+  const double ratio = pixelRatio(state);
+  GLdouble winX = 0, winY = 0, winZ = 0;
+  const GLint viewport[4] = {state.viewport[0], state.viewport[1],
+                             state.viewport[2], state.viewport[3]};
+  if (gluProject(p.x, p.y, p.z, state.modelviewMatrix.data(),
+                 state.projectionMatrix.data(), viewport, &winX, &winY,
+                 &winZ) != GL_TRUE)
+    return Vektor::Vector3{0, 0, 0};
+  return Vektor::Vector3{
+      static_cast<float>(winX / ratio),
+      static_cast<float>((static_cast<double>(state.viewport[3]) - winY) /
+                         ratio),
+      static_cast<float>(winZ)};
+}
+
 } // namespace glBasic

@@ -59,5 +59,10 @@ void setProjection(State &state, float fovYDegrees, float near, float far);
 void applyPerspective(const State &state);
 // p: logical pixels from the top-left corner, window depth in [0, 1].
 Vektor::Vector3 unprojectPoint(const State &state, const Vektor::Vector3 &p);
+// The inverse: where world point p lands with the stored matrices, in
+// logical pixels from the top-left corner, with its window depth as z.
+// (0, 0, 0) when the point has no place in the window (it lies in the
+// eye's plane).
+Vektor::Vector3 projectPoint(const State &state, const Vektor::Vector3 &p);
 
 } // namespace glBasic

@@ -6,9 +6,9 @@
 #include "simulation/flat_view.h"
 #include "simulation/nearest.h"
 #include "simulation/random_source.h"
-#include "simulation/removal.h"
 #include "simulation/time_step.h"
 #include "window/axis_picturebox.h"
+#include "window/particle_removal.h"
 #include "window/view_picture.h"
 
 #include <QCheckBox>
@@ -185,7 +185,9 @@ void SimulationForm::Form_Load() {
   camera.ey = sim.unitFrame.ez;
   camera.ez = sim.unitFrame.ey;
   gl_.cameraFrame = camera;
-  fieldOfView = 1.0f;
+  // The field of view the projection starts with, so that the first zoom
+  // step goes one degree from what the user sees.
+  fieldOfView = 80.0f;
   gl_.cameraFrame =
       Vektor::rotateFrame(gl_.cameraFrame, {0, 0, 0}, {1, 0, 0}, -25);
   glBasic::lookAt(gl_, gl_.cameraFrame.origin, {0, 0, 0}, gl_.cameraFrame.ey);
@@ -257,7 +259,7 @@ void SimulationForm::Command2_Click() {
   const auto k = static_cast<std::int16_t>(physik::nearest(
       static_cast<double>(r) * (static_cast<double>(sim.particleCount) - 1) +
       1));
-  physik::removeParticle(sim, k);
+  removeParticleKeepingNumbers(sim, k, selectedParticle, scene_->pickedName);
 }
 
 void SimulationForm::OGLcheckbox_Click() {

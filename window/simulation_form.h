@@ -77,7 +77,7 @@ public:
   std::int16_t selectedParticle = 0;
   std::int32_t lastMouseX = 0;
   std::int32_t lastMouseY = 0;
-  float fieldOfView = 1.0f;
+  float fieldOfView = 80.0f;
   Vektor::Vector3 lookTarget{0, 0, 0};
 
 protected:

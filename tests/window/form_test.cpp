@@ -102,7 +102,7 @@ TEST_F(FormTest, StartUpBuildsThePausedAssemblyAndPlacesTheCamera) {
   EXPECT_EQ(sim().paused, physik::flagTrue);
   EXPECT_EQ(sim().attractionMode, 0);
   EXPECT_EQ(sim().stepCount, 0);
-  EXPECT_EQ(form->fieldOfView, 1.0f);
+  EXPECT_EQ(form->fieldOfView, 80.0f);
   EXPECT_EQ(form->mausX, 0);
   EXPECT_EQ(form->mausY, 0);
   EXPECT_EQ(form->selectedParticle, 0);

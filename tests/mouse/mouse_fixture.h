@@ -1,0 +1,102 @@
+// The shown main window, start-up done, with the timer stopped so that a
+// test decides when a tick runs, and real Qt mouse events sent to its view
+// and gauge at positions of their drawing areas.
+#pragma once
+
+#include "display/gl_basic.h"
+#include "display/render.h"
+#include "window/axis_picturebox.h"
+#include "window/message_box.h"
+#include "window/simulation_form.h"
+#include "window/view_picture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class MouseTest : public testing::Test {
+protected:
+  void SetUp() override {
+    form = std::make_unique<SimulationForm>(messages);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ASSERT_TRUE(form->loaded());
+    ASSERT_TRUE(form->gl().glContext);
+    form->timer->stop();
+    // One tick puts the 3-D frame on show and picks once.
+    form->timer_Timer();
+  }
+
+  physik::State &sim() { return form->sim(); }
+  ViewPicture *view() { return form->anzeigePicture; }
+
+  // A real mouse event at (x, y) of the view's drawing area. `button` is
+  // the button pressed or released (NoButton for a move), `held` the
+  // buttons down while it happens.
+  void send(QWidget *target, QPoint origin, QEvent::Type type, QPointF at,
+            Qt::MouseButton button, Qt::MouseButtons held,
+            Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    const QPointF local = at + QPointF(origin);
+    QMouseEvent event(type, local, target->mapToGlobal(local), button, held,
+                      modifiers);
+    QApplication::sendEvent(target, &event);
+  }
+  void press(QPointF at, Qt::MouseButton button,
+             Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    send(view(), view()->contentsRect().topLeft(), QEvent::MouseButtonPress, at,
+         button, button, modifiers);
+  }
+  void release(QPointF at, Qt::MouseButton button) {
+    send(view(), view()->contentsRect().topLeft(), QEvent::MouseButtonRelease,
+         at, button, Qt::NoButton);
+  }
+  void move(QPointF at, Qt::MouseButtons held = Qt::NoButton,
+            Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    send(view(), view()->contentsRect().topLeft(), QEvent::MouseMove, at,
+         Qt::NoButton, held, modifiers);
+  }
+  void dragOnGauge(QPointF at, Qt::MouseButtons held) {
+    AxisPicturebox *gauge = form->AxisPicturebox;
+    send(gauge, gauge->contentsRect().topLeft(), QEvent::MouseMove, at,
+         Qt::NoButton, held);
+  }
+
+  // Where a particle lies in the 3-D view, in pixels of the drawing area,
+  // with its window depth as z.
+  Vektor::Vector3 onScreen(int particle) {
+    return glBasic::projectPoint(form->gl(),
+                                 sim().particles[particle].position);
+  }
+  QPointF at(const Vektor::Vector3 &p) { return QPointF(p.x, p.y); }
+
+  // The particle nearest the eye: nothing can hide it from the pick.
+  int frontParticle() {
+    int front = 1;
+    for (int i = 2; i <= sim().particleCount; ++i)
+      if (onScreen(i).z < onScreen(front).z)
+        front = i;
+    return front;
+  }
+
+  // Moves the pointer to `where` and ticks, so that the pick looks there.
+  std::int32_t pickAt(QPointF where) {
+    move(where);
+    form->timer_Timer();
+    return ogl::pickedItem(form->scene());
+  }
+
+  void chooseFlatView() {
+    form->OGLcheckbox->setCheckState(Qt::Unchecked);
+    form->timer_Timer();
+    ASSERT_FALSE(view()->glViewShown());
+  }
+
+  RecordingMessages messages;
+  std::unique_ptr<SimulationForm> form;
+};

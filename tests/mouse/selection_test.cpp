@@ -1,0 +1,158 @@
+// Selecting, marking and measuring on the 3-D view, with the pick of the
+// real frame under the pointer.
+#include "mouse_fixture.h"
+
+#include <QLineEdit>
+#include <QLocale>
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+QString distanceText(const physik::State &sim, int a, int b) {
+  const float d = Vektor::vectorLength(Vektor::vectorFromTo(
+      sim.particles[a].position, sim.particles[b].position));
+  return QLocale().toString(static_cast<double>(d), 'g', 7);
+}
+
+} // namespace
+
+TEST_F(MouseTest, LeftPressOnAParticleSelectsIt) {
+  const int front = frontParticle();
+  const QPointF there = at(onScreen(front));
+  ASSERT_EQ(pickAt(there), front);
+
+  // The timer keeps running: only a flat-view press holds it off.
+  form->timer->start();
+  press(there, Qt::LeftButton);
+  EXPECT_EQ(form->selectedParticle, front);
+  EXPECT_TRUE(form->timer->isActive());
+  form->timer->stop();
+  EXPECT_EQ(form->lastMouseX, std::nearbyint(there.x()));
+  EXPECT_EQ(form->lastMouseY, std::nearbyint(there.y()));
+  EXPECT_EQ(sim().particleCount, 92);
+
+  // A press with nothing under the pointer keeps the selection.
+  ASSERT_EQ(pickAt({3, 3}), 0);
+  press({3, 3}, Qt::LeftButton);
+  EXPECT_EQ(form->selectedParticle, front);
+}
+
+TEST_F(MouseTest, MovingOverAnotherParticleShowsTheirDistance) {
+  const int front = frontParticle();
+  ASSERT_EQ(pickAt(at(onScreen(front))), front);
+  press(at(onScreen(front)), Qt::LeftButton);
+  release(at(onScreen(front)), Qt::LeftButton);
+  form->timer->stop();
+  ASSERT_EQ(form->selectedParticle, front);
+  EXPECT_TRUE(form->StatusText->text().isEmpty());
+
+  // Another particle, away from the first on the screen.
+  int other = 0;
+  for (int i = 1; i <= sim().particleCount && other == 0; ++i) {
+    const Vektor::Vector3 p = onScreen(i);
+    const Vektor::Vector3 f = onScreen(front);
+    if (std::hypot(p.x - f.x, p.y - f.y) > 40 && pickAt(at(p)) == i)
+      other = i;
+  }
+  ASSERT_NE(other, 0);
+  move(at(onScreen(other)));
+  EXPECT_EQ(form->StatusText->text(), distanceText(sim(), front, other));
+
+  // Away from every particle the last distance stays.
+  ASSERT_EQ(pickAt({3, 3}), 0);
+  move({4, 4});
+  EXPECT_EQ(form->StatusText->text(), distanceText(sim(), front, other));
+}
+
+TEST_F(MouseTest, NothingIsMeasuredWithoutASelection) {
+  const int front = frontParticle();
+  ASSERT_EQ(pickAt(at(onScreen(front))), front);
+  move(at(onScreen(front)));
+  EXPECT_TRUE(form->StatusText->text().isEmpty());
+}
+
+TEST_F(MouseTest, RightPressMarksTheBondedPartnersOfThePickedParticleOnly) {
+  const int front = frontParticle();
+  ASSERT_EQ(pickAt(at(onScreen(front))), front);
+  // The diagonal means nothing, and a mark already set stays.
+  sim().bonds[front][front] = 1;
+  int earlier = 0;
+  for (int i = 1; i <= sim().particleCount && earlier == 0; ++i)
+    if (i != front && sim().bonds[i][front] != 1)
+      earlier = i;
+  sim().particles[earlier].marked = physik::flagTrue;
+
+  form->timer->start();
+  press(at(onScreen(front)), Qt::RightButton);
+  EXPECT_TRUE(form->timer->isActive());
+  form->timer->stop();
+
+  int partners = 0;
+  for (int i = 1; i <= sim().particleCount; ++i) {
+    SCOPED_TRACE(i);
+    const bool partner = i != front && sim().bonds[i][front] == 1;
+    partners += partner;
+    const bool marked = partner || i == earlier;
+    EXPECT_EQ(sim().particles[i].marked,
+              marked ? physik::flagTrue : physik::flagFalse);
+  }
+  EXPECT_GE(partners, 3);
+  // A right press selects nothing and, in 3-D, removes nothing.
+  EXPECT_EQ(form->selectedParticle, 0);
+  EXPECT_EQ(sim().particleCount, 92);
+}
+
+TEST_F(MouseTest, SelectionLineRunsOverTheFrameFromTheParticleAsDrawn) {
+  const int front = frontParticle();
+  const QPointF from = at(onScreen(front));
+  ASSERT_EQ(pickAt(from), front);
+  press(from, Qt::LeftButton);
+  release(from, Qt::LeftButton);
+  form->timer->stop();
+  form->timer_Timer(); // a fresh frame with nothing over it
+
+  // Towards the middle of the view, across the lit shell.
+  const QPointF to(view()->contentsRect().width() / 2.0,
+                   view()->contentsRect().height() / 2.0);
+  GlView &gl = view()->glView();
+  const double ratio = gl.devicePixelRatioF();
+  // The darkest pixel round each point of the segment: a one-pixel line
+  // passes through every such 3 x 3 patch.
+  auto darkestAlongLine = [&] {
+    gl.makeCurrent();
+    std::vector<int> darkest;
+    for (int k = 4; k <= 96; ++k) {
+      const QPointF p = from + (to - from) * (k / 100.0);
+      const auto x = static_cast<GLint>(std::floor(p.x() * ratio));
+      const auto y = static_cast<GLint>(form->gl().viewport[3] - 1 -
+                                        std::floor(p.y() * ratio));
+      GLubyte rgba[9][4] = {};
+      glReadPixels(x - 1, y - 1, 3, 3, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+      int least = 3 * 255;
+      for (const auto &px : rgba)
+        least = std::min(least, px[0] + px[1] + px[2]);
+      darkest.push_back(least);
+    }
+    return darkest;
+  };
+  int litBefore = 0;
+  for (int b : darkestAlongLine())
+    litBefore += b > 0;
+  ASSERT_GT(litBefore, 10);
+
+  move(to);
+  for (int b : darkestAlongLine())
+    EXPECT_EQ(b, 0);
+
+  // The next frame has no line.
+  form->timer_Timer();
+  int litAfter = 0;
+  for (int b : darkestAlongLine())
+    litAfter += b > 0;
+  EXPECT_EQ(litAfter, litBefore);
+}

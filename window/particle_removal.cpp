@@ -1,0 +1,24 @@
+#include "window/particle_removal.h"
+
+#include "simulation/removal.h"
+
+std::int32_t numberAfterRemoval(std::int32_t number, int removed,
+                                std::int32_t countBefore) {
+  if (number < 1 || number > countBefore)
+    return number;
+  if (number == removed)
+    return 0;
+  return number > removed ? number - 1 : number;
+}
+
+void removeParticleKeepingNumbers(physik::State &sim, int index,
+                                  std::int16_t &selectedParticle,
+                                  std::int32_t &pickedName) {
+  const std::int32_t countBefore = sim.particleCount;
+  physik::removeParticle(sim, index);
+  if (sim.particleCount == countBefore)
+    return; // nothing was removed
+  selectedParticle = static_cast<std::int16_t>(
+      numberAfterRemoval(selectedParticle, index, countBefore));
+  pickedName = numberAfterRemoval(pickedName, index, countBefore);
+}
