@@ -1,0 +1,81 @@
+// Removals keep the window's particle numbers (the selection and the last
+// pick) on their particles.
+#include "mouse_fixture.h"
+
+#include "window/particle_removal.h"
+
+#include <QPushButton>
+
+namespace {
+
+// Hands out one fixed number.
+class FixedUniform final : public physik::UniformSource {
+public:
+  explicit FixedUniform(float value) : value_(value) {}
+  void seed(std::uint32_t) override {}
+  float nextUniform() override { return value_; }
+
+private:
+  float value_;
+};
+
+} // namespace
+
+TEST(NumberAfterRemoval, FollowsItsParticleOrBecomesNone) {
+  const struct {
+    std::int32_t number;
+    int removed;
+    std::int32_t countBefore;
+    std::int32_t after;
+  } cases[] = {
+      {0, 5, 92, 0},   {4, 5, 92, 4},   {5, 5, 92, 0}, {6, 5, 92, 5},
+      {92, 5, 92, 91}, {92, 92, 92, 0}, {1, 1, 1, 0},  {93, 5, 92, 93},
+      {-3, 5, 92, -3}, {60, 1, 92, 59},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(numberAfterRemoval(c.number, c.removed, c.countBefore), c.after)
+        << c.number << " after removing " << c.removed << " of "
+        << c.countBefore;
+}
+
+TEST_F(MouseTest, RandomRemovalMovesTheSelectionAndThePickWithTheirParticles) {
+  const struct {
+    const char *what;
+    float r; // nearest(r * 91 + 1) is the particle removed
+    int removed;
+    std::int16_t selected, selectedAfter;
+    std::int32_t picked, pickedAfter;
+  } cases[] = {
+      {"both above", 9.0f / 91, 10, 50, 49, 60, 59},
+      {"both below", 9.0f / 91, 10, 3, 3, 9, 9},
+      {"the selected one", 49.0f / 91, 50, 50, 0, 60, 59},
+      {"the picked one", 59.0f / 91, 60, 50, 50, 60, 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    form.reset();
+    SetUp();
+    FixedUniform random(c.r);
+    sim().random = &random;
+    form->selectedParticle = c.selected;
+    form->scene().pickedName = c.picked;
+
+    QTest::mouseClick(form->Command2, Qt::LeftButton);
+
+    sim().random = nullptr;
+    ASSERT_EQ(sim().particleCount, 91);
+    EXPECT_EQ(form->selectedParticle, c.selectedAfter);
+    EXPECT_EQ(ogl::pickedItem(form->scene()), c.pickedAfter);
+  }
+}
+
+TEST_F(MouseTest, RemovingNothingLeavesTheNumbers) {
+  std::int16_t selected = 40;
+  std::int32_t picked = 70;
+  for (int index : {0, 93, -1}) {
+    removeParticleKeepingNumbers(sim(), index, selected, picked);
+    EXPECT_EQ(sim().particleCount, 92);
+    EXPECT_EQ(selected, 40);
+    EXPECT_EQ(picked, 70);
+  }
+}
