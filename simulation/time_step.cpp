@@ -197,19 +197,55 @@ void accumulatePairForces(State &state) {
   }
 }
 
-void integrate(State &state) {
+// Damping and the force's push: the new velocity and position of one
+// particle, as both passes of integrate form them.
+inline void advance(const Particle &p, const Vector3 &force, Vector3 &velocity,
+                    Vector3 &position) {
+  velocity = p.velocity;
+  if (p.kind == shellKind) {
+    velocity.x = toFloat(velocity.x * shellDamping);
+    velocity.y = toFloat(velocity.y * shellDamping);
+    velocity.z = toFloat(velocity.z * shellDamping);
+  }
+  velocity =
+      Vektor::addVectors(velocity, Vektor::scaleVector(force, forceToVelocity));
+  position = Vektor::addVectors(p.position, velocity);
+}
+
+inline bool isFinite(const Vector3 &v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// Moves every particle, unless one of them would get a velocity or a
+// position that is not a finite number: then nothing moves and the result
+// is false. The first pass only looks, so that a failed step leaves the
+// particles as the last good step left them.
+bool integrate(State &state) {
   const int n = state.particleCount;
+  bool finite = true;
+  for (int i = 1; i <= n; ++i) {
+    Vector3 velocity, position;
+    advance(state.particles[i], state.forces[i], velocity, position);
+    finite &= isFinite(velocity) & isFinite(position);
+  }
+  if (!finite)
+    return false;
   for (int i = 1; i <= n; ++i) {
     Particle &p = state.particles[i];
-    if (p.kind == shellKind) {
-      p.velocity.x = toFloat(p.velocity.x * shellDamping);
-      p.velocity.y = toFloat(p.velocity.y * shellDamping);
-      p.velocity.z = toFloat(p.velocity.z * shellDamping);
-    }
-    p.velocity = Vektor::addVectors(
-        p.velocity, Vektor::scaleVector(state.forces[i], forceToVelocity));
-    p.position = Vektor::addVectors(p.position, p.velocity);
+    advance(p, state.forces[i], p.velocity, p.position);
   }
+  return true;
+}
+
+// The step that met a value beyond the float range (or an undefined one) is
+// not taken: it is not counted, its forces are dropped, the run is paused and
+// the user is told. The kick it consumed stays consumed.
+void stopOnNonFinite(State &state) {
+  --state.stepCount;
+  for (int i = 1; i <= state.particleCount; ++i)
+    state.forces[i] = Vektor::nullVector;
+  state.paused = flagTrue;
+  state.messages->showMessage(nonFiniteStopMessage);
 }
 
 void redraw(State &state) {
@@ -240,7 +276,11 @@ void stepSimulation(State &state) {
   accumulatePairForces(state);
   for (int k = 0; k <= state.histogramBins; ++k)
     state.histogram[k] = 0;
-  integrate(state);
+  if (!integrate(state)) {
+    // The view keeps the last good frame.
+    stopOnNonFinite(state);
+    return;
+  }
   redraw(state);
 }
 

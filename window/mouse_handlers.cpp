@@ -105,7 +105,7 @@ void SimulationForm::anzeigePicture_MouseDown(int button, int /*shift*/,
     selectWithinReach(sim, selectedParticle, x, y);
     if (button == rightButton)
       removeParticleKeepingNumbers(sim, selectedParticle, selectedParticle,
-                                   scene_->pickedName);
+                                   *scene_);
     anzeigePicture->update();
   }
 

@@ -22,3 +22,17 @@ void removeParticleKeepingNumbers(physik::State &sim, int index,
       numberAfterRemoval(selectedParticle, index, countBefore));
   pickedName = numberAfterRemoval(pickedName, index, countBefore);
 }
+
+void removeParticleKeepingNumbers(physik::State &sim, int index,
+                                  std::int16_t &selectedParticle,
+                                  ogl::State &scene) {
+  const std::int32_t countBefore = sim.particleCount;
+  removeParticleKeepingNumbers(sim, index, selectedParticle, scene.pickedName);
+  if (sim.particleCount == countBefore)
+    return;
+  for (std::int32_t n = 1; n <= scene.oglItemCount; ++n) {
+    ogl::OglItem &item = scene.oglItems[n];
+    if (item.kind == ogl::pointKind && item.name > 0)
+      item.name = numberAfterRemoval(item.name, index, countBefore);
+  }
+}

@@ -2,6 +2,7 @@
 // window holds (the selection and the last pick) kept on their particles.
 #pragma once
 
+#include "display/scene_items.h"
 #include "simulation/state.h"
 
 #include <cstdint>
@@ -19,3 +20,12 @@ std::int32_t numberAfterRemoval(std::int32_t number, int removed,
 void removeParticleKeepingNumbers(physik::State &sim, int index,
                                   std::int16_t &selectedParticle,
                                   std::int32_t &pickedName);
+
+// The same, and the scene's points keep naming their particles as well: the
+// pick of a tick that does not rebuild the scene (the flat view's) looks
+// among the points of the last build, and must not find a number that has
+// moved on or gone. The removed particle's point is named 0, which no pick
+// finds.
+void removeParticleKeepingNumbers(physik::State &sim, int index,
+                                  std::int16_t &selectedParticle,
+                                  ogl::State &scene);

@@ -11,6 +11,7 @@
 #include "window/particle_removal.h"
 #include "window/view_picture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -218,6 +219,12 @@ void SimulationForm::Form_Resize() {
 }
 
 void SimulationForm::timer_Timer() {
+  // The program's only modal windows are its message boxes. One holds the
+  // ticks until it is closed: its event loop would otherwise run them inside
+  // the handler that showed it (Qt itself only keeps a timer from firing
+  // inside its own timeout).
+  if (QApplication::activeModalWidget() != nullptr)
+    return;
   // Put the picture on show that this tick's step draws into.
   const bool threeD = oglCheckboxValue() == 1;
   anzeigePicture->showGlView(threeD);
@@ -259,7 +266,7 @@ void SimulationForm::Command2_Click() {
   const auto k = static_cast<std::int16_t>(physik::nearest(
       static_cast<double>(r) * (static_cast<double>(sim.particleCount) - 1) +
       1));
-  removeParticleKeepingNumbers(sim, k, selectedParticle, scene_->pickedName);
+  removeParticleKeepingNumbers(sim, k, selectedParticle, *scene_);
 }
 
 void SimulationForm::OGLcheckbox_Click() {

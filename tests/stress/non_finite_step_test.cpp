@@ -1,0 +1,148 @@
+// A step that meets a value that is not finite takes nothing further: the
+// particles stay as the last good step left them, the step is not counted,
+// the run is paused and the user is told once.
+#include "simulation/builder.h"
+#include "simulation/time_step.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using physik::State;
+
+constexpr float floatMax = std::numeric_limits<float>::max();
+constexpr float infinity = std::numeric_limits<float>::infinity();
+constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
+
+class Recorded final : public physik::Messages {
+public:
+  void showMessage(std::string_view text) override { shown.emplace_back(text); }
+  std::vector<std::string> shown;
+};
+
+class Redraws final : public physik::Views {
+public:
+  int oglCheckboxValue() const override { return 1; }
+  void drawScene() override { ++draws; }
+  int draws = 0;
+};
+
+bool sameBits(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+bool sameBits(const Vektor::Vector3 &a, const Vektor::Vector3 &b) {
+  return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z);
+}
+
+struct Injection {
+  const char *name;
+  // Spoils the running start-up assembly.
+  std::function<void(State &)> spoil;
+};
+
+class NonFiniteStepTest : public testing::TestWithParam<Injection> {
+protected:
+  void SetUp() override {
+    state->messages = &messages;
+    state->views = &views;
+    Vektor::initUnitFrame(state->unitFrame);
+    physik::initSimulation(*state, nullptr);
+    state->attractionMode = 2;
+    state->paused = physik::flagFalse;
+    // A few good steps first, so that there is a motion to keep.
+    for (int k = 0; k < 5; ++k)
+      physik::stepSimulation(*state);
+    views.draws = 0;
+  }
+
+  std::unique_ptr<State> state = std::make_unique<State>();
+  Recorded messages;
+  Redraws views;
+};
+
+TEST_P(NonFiniteStepTest, StopsBeforeMovingAnythingAndSaysWhy) {
+  GetParam().spoil(*state);
+  const int n = state->particleCount;
+  std::vector<physik::Particle> before(state->particles.begin() + 1,
+                                       state->particles.begin() + n + 1);
+  const std::int64_t steps = state->stepCount;
+
+  physik::stepSimulation(*state);
+
+  EXPECT_EQ(state->paused, physik::flagTrue);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0], physik::nonFiniteStopMessage);
+  EXPECT_EQ(state->stepCount, steps);
+  EXPECT_EQ(views.draws, 0) << "the last good frame stays on show";
+  for (int i = 1; i <= n; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(sameBits(state->particles[i].position, before[i - 1].position));
+    EXPECT_TRUE(sameBits(state->particles[i].velocity, before[i - 1].velocity));
+    EXPECT_TRUE(sameBits(state->forces[i], Vektor::nullVector));
+  }
+
+  // Paused, the run shows its frame and says nothing more.
+  physik::stepSimulation(*state);
+  EXPECT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(views.draws, 1);
+
+  // Resumed as it is, the same step cannot be taken either.
+  state->paused = physik::flagFalse;
+  physik::stepSimulation(*state);
+  EXPECT_EQ(state->paused, physik::flagTrue);
+  EXPECT_EQ(messages.shown.size(), 2u);
+  EXPECT_EQ(state->stepCount, steps);
+}
+
+// Values put in from outside, and values that the step's own arithmetic
+// carries beyond the float range from finite ones.
+INSTANTIATE_TEST_SUITE_P(
+    Injections, NonFiniteStepTest,
+    testing::Values(
+        Injection{"VelocityNotANumber",
+                  [](State &s) { s.particles[7].velocity.y = notANumber; }},
+        Injection{"PositionInfinite",
+                  [](State &s) { s.particles[70].position.z = -infinity; }},
+        Injection{"IntegrationOverflows",
+                  [](State &s) {
+                    // Unbonded and far from every other particle in z: no
+                    // force acts, the position alone leaves the range.
+                    physik::Particle &p = s.particles[92];
+                    p.position = {0, 0, floatMax};
+                    p.velocity = {0, 0, floatMax};
+                    for (int i = 1; i <= s.particleCount; ++i)
+                      s.bonds[i][92] = s.bonds[92][i] = 0;
+                  }},
+        Injection{"SpringOverflows",
+                  [](State &s) {
+                    // A bonded pair so far apart that its squared distance
+                    // has no float.
+                    s.particles[61].position.z = 1e30f;
+                  }}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(NonFiniteStep, LargeButFiniteValuesRunOn) {
+  auto state = std::make_unique<State>();
+  Recorded messages;
+  state->messages = &messages;
+  state->particleCount = 1;
+  state->particles[1].kind = physik::faceCentreKind;
+  state->particles[1].position = {0, 0, 1e38f};
+  state->particles[1].velocity = {0, 0, 1e38f};
+  physik::stepSimulation(*state);
+  EXPECT_EQ(state->paused, physik::flagFalse);
+  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_EQ(state->particles[1].position.z, 2 * 1e38f);
+  EXPECT_EQ(state->stepCount, 1);
+}
+
+} // namespace
