@@ -3,6 +3,8 @@
 // buffer-swap calls; the window implements it on its GL widget.
 #pragma once
 
+#include <cstdint>
+
 namespace glBasic {
 
 class GlSurface {
@@ -21,6 +23,11 @@ public:
   virtual double innerHeight() const = 0;
   // Device pixels per logical pixel.
   virtual double devicePixelRatio() const = 0;
+  // A number that changes whenever the framebuffer's content may have
+  // changed other than by the drawing that follows: at every present and
+  // whenever the framebuffer is made anew. 0 when the surface cannot tell,
+  // in which case every frame is drawn in full.
+  virtual std::uint64_t framebufferState() const { return 0; }
 };
 
 } // namespace glBasic

@@ -1,3 +1,4 @@
+#include "display/frame_memory.h"
 #include "display/palette.h"
 #include "display/render.h"
 
@@ -48,6 +49,7 @@ void initScene(State &state, glBasic::State &gl) {
   glBasic::lookAt(gl, Vektor::Vector3{0, -300, 0}, Vektor::Vector3{0, 0, 0},
                   Vektor::Vector3{0, 0, 1});
   state.oglItemCount = 0;
+  forgetFrameOnShow(state);
   for (auto &list : state.itemsByKind)
     list[0] = 0;
   if (gl.glContext && gl.glTarget.hDC != nullptr) {

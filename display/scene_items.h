@@ -40,6 +40,24 @@ struct OglItem {
   float blue = 0;
   float alpha = 0;
   std::int32_t name = 0;
+  friend bool operator==(const OglItem &, const OglItem &) = default;
+};
+
+// What the frame last drawn and presented was made of, so that a frame that
+// would come out the same is not drawn again.
+struct FrameOnShow {
+  // Whether the rest holds a frame; and the surface's framebuffer state just
+  // after it was presented.
+  bool held = false;
+  std::uint64_t framebufferState = 0;
+  std::int32_t itemCount = 0;
+  std::array<OglItem, maxItems + 1> items{};
+  std::array<std::array<std::int16_t, maxItems + 1>, 4> itemsByKind{};
+  std::array<double, 16> modelview{};
+  std::array<double, 16> projection{};
+  std::array<std::int32_t, 4> viewport{};
+  float fogStart = 0;
+  float fogEnd = 0;
 };
 
 struct State {
@@ -56,6 +74,7 @@ struct State {
   std::array<std::uint32_t, selectBufferSize> selectBuffer{};
   std::int32_t hitCount = 0;
   std::int32_t pickedName = 0;
+  FrameOnShow frameOnShow{};
 };
 
 std::int32_t addItem(State &state, std::int32_t kind, float x, float y, float z,
