@@ -1,6 +1,7 @@
 // The timer tick with the 3-D view on the start-up assembly, stage by stage,
 // in a 1038 x 667 view. Run under Xvfb:
 //   xvfb-run -a -s "-screen 0 1920x1200x24" build/bench/display_tick_bench
+#include "display/frame_memory.h"
 #include "display/render.h"
 #include "display/scene_build.h"
 #include "simulation/builder.h"
@@ -14,9 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QTest>
-#include <QTimer>
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -99,14 +98,38 @@ void BM_BuildScene(benchmark::State &state) {
 }
 BENCHMARK(BM_BuildScene)->Unit(benchmark::kMillisecond);
 
+// A frame drawn and presented in full, as after every running step.
 void BM_RenderScene(benchmark::State &state) {
   ogl::buildScene(*tick->scene, tick->gl, *tick->sim);
   for (auto _ : state) {
+    ogl::forgetFrameOnShow(*tick->scene);
     ogl::renderScene(*tick->scene, tick->gl);
     glFinish();
   }
 }
 BENCHMARK(BM_RenderScene)->Unit(benchmark::kMillisecond);
+
+// The same frame again, as in a paused run: only the comparison with the
+// frame on show.
+void BM_RenderUnchanged(benchmark::State &state) {
+  ogl::buildScene(*tick->scene, tick->gl, *tick->sim);
+  ogl::renderScene(*tick->scene, tick->gl);
+  for (auto _ : state)
+    ogl::renderScene(*tick->scene, tick->gl);
+}
+BENCHMARK(BM_RenderUnchanged)->Unit(benchmark::kMicrosecond);
+
+// The draw with one begin/end pair per primitive, for comparison with
+// BM_DrawParts/clear_points_all:2.
+void BM_DrawEachApart(benchmark::State &state) {
+  ogl::buildScene(*tick->scene, tick->gl, *tick->sim);
+  tick->view->makeCurrent();
+  for (auto _ : state) {
+    ogl::drawItemsEachApart(*tick->scene, -1);
+    glFinish();
+  }
+}
+BENCHMARK(BM_DrawEachApart)->Unit(benchmark::kMillisecond);
 
 // Where the draw's time goes: the clear alone, the clear and the points,
 // everything (triangles, lines, points).
@@ -181,19 +204,16 @@ void BM_WholeTick(benchmark::State &state) {
 }
 BENCHMARK(BM_WholeTick)->Unit(benchmark::kMillisecond);
 
-// After the tick, Qt composites the widget's framebuffer into the window:
-// from the present to the swapped frame.
-void BM_Composite(benchmark::State &state) {
-  for (auto _ : state) {
-    QEventLoop loop;
-    QObject::connect(tick->view.get(), &QOpenGLWidget::frameSwapped, &loop,
-                     &QEventLoop::quit);
-    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+// Putting the drawn frame on the screen: the view copies its framebuffer
+// into its window and swaps, within the present.
+void BM_Present(benchmark::State &state) {
+  ogl::buildScene(*tick->scene, tick->gl, *tick->sim);
+  ogl::renderScene(*tick->scene, tick->gl);
+  glFinish();
+  for (auto _ : state)
     tick->view->present();
-    loop.exec();
-  }
 }
-BENCHMARK(BM_Composite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Present)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

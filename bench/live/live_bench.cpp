@@ -5,12 +5,13 @@
 //
 // Two runs per case. The plain run is the program untouched: it gives the
 // steps per second, the time inside the tick and the time the window spends
-// presenting (compositing the view's frame into the window). The staged run
-// times the stages inside the tick: it hands the step a redraw that does what
-// the window's own does (build, then render) with a glFinish after the
-// render, so that the software renderer's work is counted where it is issued
-// and not later in the present; its steps per second are lower for that.
-// Pick, resolve and gauge are timed on the window's own state afterwards.
+// on its update requests (compositing and flushing what changed). The staged
+// run times the stages inside the tick: it hands the step a redraw that does
+// what the window's own does (build, then render) and the display a surface
+// that waits for the renderer (glFinish) before it forwards the present, so
+// that the software renderer's work is counted in the render and not in the
+// present. Pick, resolve and gauge are timed on the window's own state
+// afterwards.
 //
 // Run under Xvfb:
 //   xvfb-run -a -s "-screen 0 1920x1200x24" build/bench/live_bench
@@ -30,7 +31,6 @@
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
-#include <QWindow>
 
 #include <GL/gl.h>
 
@@ -62,7 +62,7 @@ double now() {
 }
 
 // Sees every event the program handles: the timer's ticks and the window's
-// update requests, in which the view's frame is composited and swapped.
+// update requests.
 class TimingApplication final : public QApplication {
 public:
   using QApplication::QApplication;
@@ -70,10 +70,8 @@ public:
   bool notify(QObject *receiver, QEvent *event) override {
     const bool tick =
         receiver == watchedTimer && event->type() == QEvent::Timer;
-    // The top-level window composites its widgets' pictures on an update
-    // request, the view's frame among them.
-    const bool present = event->type() == QEvent::UpdateRequest && depth == 0;
-    if (!tick && !present)
+    const bool update = event->type() == QEvent::UpdateRequest && depth == 0;
+    if (!tick && !update)
       return QApplication::notify(receiver, event);
     ++depth;
     const double start = now();
@@ -83,7 +81,7 @@ public:
     const double seconds = now() - start;
     --depth;
     if (counting)
-      (tick ? ticks : presents).add(seconds);
+      (tick ? ticks : updates).add(seconds);
     return handled;
   }
 
@@ -92,38 +90,70 @@ public:
   int depth = 0;
   double tickStart = 0;
   Stage ticks;
-  Stage presents;
+  Stage updates;
 };
 
 TimingApplication *app = nullptr;
 
-// The redraw the step hands to the window, taken apart: build, render and
-// the renderer's work on it, as the window's own drawScene does them.
+// The view's surface with a wait for the renderer before every present.
+class FinishingSurface final : public glBasic::GlSurface {
+public:
+  explicit FinishingSurface(glBasic::GlSurface &view) : view_(view) {}
+  bool hasUsableFormat() const override { return view_.hasUsableFormat(); }
+  void makeCurrent() override { view_.makeCurrent(); }
+  void present() override {
+    glFinish();
+    presentStart = now();
+    view_.present();
+    presentEnd = now();
+  }
+  double innerWidth() const override { return view_.innerWidth(); }
+  double innerHeight() const override { return view_.innerHeight(); }
+  double devicePixelRatio() const override { return view_.devicePixelRatio(); }
+  std::uint64_t framebufferState() const override {
+    return view_.framebufferState();
+  }
+
+  double presentStart = 0;
+  double presentEnd = 0;
+
+private:
+  glBasic::GlSurface &view_;
+};
+
+// The redraw the step hands to the window, taken apart: build, render (with
+// the renderer's work on it) and present, as the window's own drawScene
+// does them.
 class StagedViews final : public physik::Views {
 public:
-  explicit StagedViews(SimulationForm &form) : form_(form) {}
+  StagedViews(SimulationForm &form, FinishingSurface &surface)
+      : form_(form), surface_(surface) {}
   int oglCheckboxValue() const override { return form_.oglCheckboxValue(); }
   void drawScene() override {
     const double start = now();
-    if (app->counting)
-      step.add(start - app->tickStart);
     ogl::buildScene(form_.scene(), form_.gl(), form_.sim());
     const double built = now();
+    surface_.presentStart = surface_.presentEnd = 0;
     ogl::renderScene(form_.scene(), form_.gl());
-    glFinish();
-    const double rendered = now();
-    if (app->counting) {
-      build.add(built - start);
-      render.add(rendered - built);
-    }
+    const double end = now();
+    if (!app->counting)
+      return;
+    step.add(start - app->tickStart);
+    build.add(built - start);
+    // A frame that was not drawn again was not presented either.
+    const bool presented = surface_.presentEnd > 0;
+    render.add((presented ? surface_.presentStart : end) - built);
+    present.add(presented ? surface_.presentEnd - surface_.presentStart : 0);
   }
 
   Stage step;
   Stage build;
   Stage render;
+  Stage present;
 
 private:
   SimulationForm &form_;
+  FinishingSurface &surface_;
 };
 
 enum Case { defaultSize = 0, fullHd = 1, zoomedIn = 2, pausedDefault = 3 };
@@ -169,9 +199,13 @@ void liveTick(benchmark::State &state) {
       return;
     }
     startCase(form, which);
-    StagedViews stagedViews(form);
-    if (staged)
+    GlView &view = form.anzeigePicture->glView();
+    FinishingSurface surface(view);
+    StagedViews stagedViews(form, surface);
+    if (staged) {
       form.sim().views = &stagedViews;
+      form.gl().glTarget.hDC = &surface;
+    }
 
     long ticks = 0;
     long frames = 0;
@@ -179,16 +213,15 @@ void liveTick(benchmark::State &state) {
       if (app->counting)
         ++ticks;
     });
-    QObject::connect(&form.anzeigePicture->glView(),
-                     &QOpenGLWidget::frameSwapped, &form, [&] {
-                       if (app->counting)
-                         ++frames;
-                     });
+    QObject::connect(&view, &GlView::frameSwapped, &form, [&] {
+      if (app->counting)
+        ++frames;
+    });
     app->watchedTimer = form.timer;
     QTest::qWait(settleMilliseconds);
 
     app->ticks = {};
-    app->presents = {};
+    app->updates = {};
     QEventLoop loop;
     QTimer::singleShot(runMilliseconds, &loop, &QEventLoop::quit);
     const std::int64_t firstStep = form.sim().stepCount;
@@ -205,22 +238,25 @@ void liveTick(benchmark::State &state) {
     state.counters["ticks_per_s"] = ticks / seconds;
     state.counters["frames_per_s"] = frames / seconds;
     state.counters["tick_ms"] = app->ticks.msEach();
-    state.counters["present_ms"] = app->presents.msEach();
+    state.counters["update_ms"] = app->updates.msEach();
     state.counters["idle_pct"] =
-        100 * (1 - (app->ticks.seconds + app->presents.seconds) / seconds);
+        100 * (1 - (app->ticks.seconds + app->updates.seconds) / seconds);
     if (staged) {
       state.counters["step_ms"] = stagedViews.step.msEach();
       state.counters["build_ms"] = stagedViews.build.msEach();
       state.counters["render_ms"] = stagedViews.render.msEach();
+      state.counters["present_ms"] = stagedViews.present.msEach();
       // Pick, resolve, gauge and the tick's own calls.
       state.counters["rest_ms"] =
           app->ticks.msEach() - stagedViews.step.msEach() -
-          stagedViews.build.msEach() - stagedViews.render.msEach();
+          stagedViews.build.msEach() - stagedViews.render.msEach() -
+          stagedViews.present.msEach();
 
       // The rest of the tick, one stage at a time, on the window's state as
       // the run left it.
       form.timer->stop();
       form.sim().views = &form;
+      form.gl().glTarget.hDC = &view;
       ogl::State &scene = form.scene();
       glBasic::State &gl = form.gl();
       const auto x = static_cast<float>(form.mausX);
