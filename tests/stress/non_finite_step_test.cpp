@@ -11,6 +11,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,10 @@ struct Injection {
   // Spoils the running start-up assembly.
   std::function<void(State &)> spoil;
 };
+
+void PrintTo(const Injection &injection, std::ostream *out) {
+  *out << injection.name;
+}
 
 class NonFiniteStepTest : public testing::TestWithParam<Injection> {
 protected:
