@@ -1,5 +1,6 @@
 #include "simulation/builder.h"
 #include "simulation/flat_view.h"
+#include "tests/support/silent_picture.h"
 #include "window/image_picture.h"
 
 #include <QGuiApplication>
@@ -9,19 +10,6 @@
 #include <memory>
 
 namespace {
-
-class SilentPicture final : public physik::Picture {
-public:
-  double scaleWidth() const override { return 425; }
-  double scaleHeight() const override { return 305; }
-  void clear() override {}
-  void printNumber(double) override {}
-  void line(double, double, double, double) override {}
-  void line(double, double, double, double, physik::Rgb) override {}
-  void box(double, double, double, double, physik::Rgb) override {}
-  void circle(double, double, double, physik::Rgb) override {}
-  void point(double, double) override {}
-};
 
 std::unique_ptr<physik::State> startAssembly(physik::Picture &picture) {
   auto state = std::make_unique<physik::State>();
@@ -39,7 +27,7 @@ void flatDrawIntoImage(benchmark::State &run) {
 BENCHMARK(flatDrawIntoImage)->Unit(benchmark::kMillisecond);
 
 void flatDrawProjectionOnly(benchmark::State &run) {
-  SilentPicture picture;
+  testsupport::SilentPicture picture;
   auto state = startAssembly(picture);
   for (auto _ : run)
     physik::drawFlatView(*state, picture);
@@ -48,7 +36,7 @@ BENCHMARK(flatDrawProjectionOnly)->Unit(benchmark::kMicrosecond);
 
 void axisGaugeIntoImage(benchmark::State &run) {
   ImagePicture picture(Qt::white, Qt::black, QSize(97, 89));
-  SilentPicture silent;
+  testsupport::SilentPicture silent;
   auto state = startAssembly(silent);
   for (auto _ : run)
     physik::drawAxisGauge(*state, picture);

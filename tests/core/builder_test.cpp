@@ -1,4 +1,5 @@
 #include "simulation/builder.h"
+#include "tests/support/silent_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -38,19 +39,6 @@ public:
   std::vector<std::string> shown;
 };
 
-class NullPicture final : public physik::Picture {
-public:
-  double scaleWidth() const override { return 0; }
-  double scaleHeight() const override { return 0; }
-  void clear() override {}
-  void printNumber(double) override {}
-  void line(double, double, double, double) override {}
-  void line(double, double, double, double, physik::Rgb) override {}
-  void box(double, double, double, double, physik::Rgb) override {}
-  void circle(double, double, double, physik::Rgb) override {}
-  void point(double, double) override {}
-};
-
 float distance(const State &state, int i, int j) {
   return Vektor::vectorLength(Vektor::vectorFromTo(
       state.particles[i].position, state.particles[j].position));
@@ -82,7 +70,7 @@ protected:
   std::unique_ptr<State> state;
   std::unique_ptr<RecordingViews> views;
   RecordingMessages messages;
-  NullPicture picture;
+  testsupport::SilentPicture picture{0, 0};
 };
 
 TEST_F(StartUp, CountsFlagsAndSurroundings) {

@@ -2,53 +2,11 @@
 // its resolution) uses the state's fixed tables only: counted over running
 // and paused ticks on a real GL context, it asks the heap for nothing.
 #include "tests/speed/speed_fixture.h"
-
-#include <cstdlib>
-#include <new>
+#include "tests/support/allocation_counter.h"
 
 namespace {
 
-bool counting = false;
-long allocations = 0;
-
-void *allocate(std::size_t size) {
-  if (counting)
-    ++allocations;
-  if (void *p = std::malloc(size == 0 ? 1 : size))
-    return p;
-  throw std::bad_alloc();
-}
-
-} // namespace
-
-// Out of line, so that the compiler does not pair an inlined malloc with a
-// delete elsewhere.
-[[gnu::noinline]] void *operator new(std::size_t size) {
-  return allocate(size);
-}
-[[gnu::noinline]] void *operator new[](std::size_t size) {
-  return allocate(size);
-}
-[[gnu::noinline]] void *operator new(std::size_t size,
-                                     const std::nothrow_t &) noexcept {
-  if (counting)
-    ++allocations;
-  return std::malloc(size == 0 ? 1 : size);
-}
-[[gnu::noinline]] void *operator new[](std::size_t size,
-                                       const std::nothrow_t &) noexcept {
-  return operator new(size, std::nothrow);
-}
-[[gnu::noinline]] void operator delete(void *p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void *p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void *p, std::size_t) noexcept {
-  std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void *p, std::size_t) noexcept {
-  std::free(p);
-}
-
-namespace {
+using testsupport::allocationsDuring;
 
 // What the window hands the step: build, then render.
 class DrawingViews final : public physik::Views {
@@ -69,14 +27,6 @@ private:
 
 class TickAllocationTest : public SpeedTest {
 protected:
-  template <class Work> long allocationsDuring(Work work) {
-    allocations = 0;
-    counting = true;
-    work();
-    counting = false;
-    return allocations;
-  }
-
   void ticks(int count, DrawingViews &views) {
     sim->views = &views;
     const QPointF at = project(sim->particles[12].position);

@@ -1,8 +1,13 @@
+// GoogleTest entry for tests that need a real OpenGL context: the
+// QApplication exists for the whole run, with the program's surface format.
 #include "window/surface_format.h"
+
+#include <gtest/gtest.h>
 
 #include <QApplication>
 
-#include <gtest/gtest.h>
+#include <cstring>
+#include <memory>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
@@ -22,15 +27,19 @@ static void keepGlDriverLoaded() {}
 #endif
 
 int main(int argc, char **argv) {
-  testing::InitGoogleTest(&argc, argv);
   // Listing the tests (as the build does to register them) needs no display.
-  if (GTEST_FLAG_GET(list_tests))
-    return RUN_ALL_TESTS();
-#ifdef WINDOW_TEST_SCALE_FACTOR
-  qputenv("QT_SCALE_FACTOR", WINDOW_TEST_SCALE_FACTOR);
+  bool listing = false;
+  for (int i = 1; i < argc; ++i)
+    listing = listing || std::strcmp(argv[i], "--gtest_list_tests") == 0;
+  ::testing::InitGoogleTest(&argc, argv);
+  std::unique_ptr<QApplication> app;
+  if (!listing) {
+#ifdef TEST_SCALE_FACTOR
+    qputenv("QT_SCALE_FACTOR", TEST_SCALE_FACTOR);
 #endif
-  keepGlDriverLoaded();
-  setDefaultSurfaceFormat();
-  QApplication application(argc, argv);
+    keepGlDriverLoaded();
+    setDefaultSurfaceFormat();
+    app = std::make_unique<QApplication>(argc, argv);
+  }
   return RUN_ALL_TESTS();
 }

@@ -1,0 +1,19 @@
+// Counts the program's requests to the heap. A test binary that compiles
+// allocation_counter.cpp has its global allocation functions replaced; the
+// count grows only inside allocationsDuring.
+#pragma once
+
+#include <utility>
+
+namespace testsupport {
+
+void startCountingAllocations();
+long stopCountingAllocations();
+
+template <class Work> long allocationsDuring(Work &&work) {
+  startCountingAllocations();
+  std::forward<Work>(work)();
+  return stopCountingAllocations();
+}
+
+} // namespace testsupport
