@@ -5,16 +5,26 @@
 
 #include <Qt>
 
+inline constexpr int leftButton = 1;
+inline constexpr int rightButton = 2;
+inline constexpr int leftAndRightButtons = leftButton + rightButton;
+inline constexpr int middleButton = 4;
+
+inline constexpr int noModifier = 0;
+inline constexpr int shiftKey = 1;
+inline constexpr int ctrlKey = 2;
+inline constexpr int altKey = 4;
+
 // The one button of a press or a release; 0 for a button the handlers do
 // not know (back, forward and the like).
 inline int buttonCode(Qt::MouseButton button) {
   switch (button) {
   case Qt::LeftButton:
-    return 1;
+    return leftButton;
   case Qt::RightButton:
-    return 2;
+    return rightButton;
   case Qt::MiddleButton:
-    return 4;
+    return middleButton;
   default:
     return 0;
   }
@@ -22,13 +32,13 @@ inline int buttonCode(Qt::MouseButton button) {
 
 // Every known button held during a move.
 inline int heldButtonsCode(Qt::MouseButtons buttons) {
-  return (buttons.testFlag(Qt::LeftButton) ? 1 : 0) +
-         (buttons.testFlag(Qt::RightButton) ? 2 : 0) +
-         (buttons.testFlag(Qt::MiddleButton) ? 4 : 0);
+  return (buttons.testFlag(Qt::LeftButton) ? leftButton : 0) +
+         (buttons.testFlag(Qt::RightButton) ? rightButton : 0) +
+         (buttons.testFlag(Qt::MiddleButton) ? middleButton : 0);
 }
 
 inline int modifierCode(Qt::KeyboardModifiers modifiers) {
-  return (modifiers.testFlag(Qt::ShiftModifier) ? 1 : 0) +
-         (modifiers.testFlag(Qt::ControlModifier) ? 2 : 0) +
-         (modifiers.testFlag(Qt::AltModifier) ? 4 : 0);
+  return (modifiers.testFlag(Qt::ShiftModifier) ? shiftKey : 0) +
+         (modifiers.testFlag(Qt::ControlModifier) ? ctrlKey : 0) +
+         (modifiers.testFlag(Qt::AltModifier) ? altKey : 0);
 }

@@ -6,6 +6,7 @@
 #include "display/render.h"
 #include "simulation/nearest.h"
 #include "window/axis_picturebox.h"
+#include "window/mouse_codes.h"
 #include "window/particle_removal.h"
 #include "window/view_picture.h"
 
@@ -18,13 +19,6 @@
 #include <limits>
 
 namespace {
-
-// Codes of window/mouse_codes.h.
-constexpr int leftButton = 1;
-constexpr int rightButton = 2;
-constexpr int leftAndRightButtons = 3;
-constexpr int noModifier = 0;
-constexpr int shiftKey = 1;
 
 // A press reaches every particle whose flat point lies this close.
 constexpr double pressReach = 5;
