@@ -5,6 +5,7 @@
 
 #include "display/gl_basic.h"
 #include "display/render.h"
+#include "tests/support/shown_form.h"
 #include "window/axis_picturebox.h"
 #include "window/message_box.h"
 #include "window/simulation_form.h"
@@ -23,12 +24,8 @@
 class MouseTest : public testing::Test {
 protected:
   void SetUp() override {
-    form = std::make_unique<SimulationForm>(messages);
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    ASSERT_TRUE(form->loaded());
+    ASSERT_NO_FATAL_FAILURE(testsupport::openForm(form, messages));
     ASSERT_TRUE(form->gl().glContext);
-    form->timer->stop();
     // One tick puts the 3-D frame on show and picks once.
     form->timer_Timer();
   }

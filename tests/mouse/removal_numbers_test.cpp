@@ -2,24 +2,10 @@
 // pick) on their particles.
 #include "mouse_fixture.h"
 
+#include "tests/support/fixed_uniform.h"
 #include "window/particle_removal.h"
 
 #include <QPushButton>
-
-namespace {
-
-// Hands out one fixed number.
-class FixedUniform final : public physik::UniformSource {
-public:
-  explicit FixedUniform(float value) : value_(value) {}
-  void seed(std::uint32_t) override {}
-  float nextUniform() override { return value_; }
-
-private:
-  float value_;
-};
-
-} // namespace
 
 TEST(NumberAfterRemoval, FollowsItsParticleOrBecomesNone) {
   const struct {
@@ -55,7 +41,7 @@ TEST_F(MouseTest, RandomRemovalMovesTheSelectionAndThePickWithTheirParticles) {
     SCOPED_TRACE(c.what);
     form.reset();
     SetUp();
-    FixedUniform random(c.r);
+    testsupport::FixedUniform random(c.r);
     sim().random = &random;
     form->selectedParticle = c.selected;
     form->scene().pickedName = c.picked;

@@ -6,6 +6,7 @@
 #include "display/gl_basic.h"
 #include "display/render.h"
 #include "simulation/time_step.h"
+#include "tests/support/shown_form.h"
 #include "window/message_box.h"
 #include "window/simulation_form.h"
 #include "window/view_picture.h"
@@ -30,11 +31,7 @@ constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
 class NonFiniteWindowTest : public testing::Test {
 protected:
   void open(physik::Messages &messages) {
-    form = std::make_unique<SimulationForm>(messages);
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    ASSERT_TRUE(form->loaded());
-    form->timer->stop();
+    ASSERT_NO_FATAL_FAILURE(testsupport::openForm(form, messages));
     form->timer_Timer();
   }
 

@@ -3,6 +3,8 @@
 // stays on its particle and never names a number beyond the live ones.
 #include "display/gl_basic.h"
 #include "display/render.h"
+#include "tests/support/fixed_uniform.h"
+#include "tests/support/shown_form.h"
 #include "window/message_box.h"
 #include "window/simulation_form.h"
 #include "window/view_picture.h"
@@ -20,24 +22,10 @@
 
 namespace {
 
-class FixedUniform final : public physik::UniformSource {
-public:
-  explicit FixedUniform(float value) : value_(value) {}
-  void seed(std::uint32_t) override {}
-  float nextUniform() override { return value_; }
-
-private:
-  float value_;
-};
-
 class PickAfterRemovalTest : public testing::Test {
 protected:
   void SetUp() override {
-    form = std::make_unique<SimulationForm>(messages);
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    ASSERT_TRUE(form->loaded());
-    form->timer->stop();
+    ASSERT_NO_FATAL_FAILURE(testsupport::openForm(form, messages));
     form->timer_Timer();
   }
 
@@ -67,9 +55,9 @@ protected:
 
   void removeWithRandom(int index) {
     const int n = sim().particleCount;
-    FixedUniform random(n > 1 ? static_cast<float>(index - 1) /
-                                    static_cast<float>(n - 1)
-                              : 0.0f);
+    testsupport::FixedUniform random(n > 1 ? static_cast<float>(index - 1) /
+                                                 static_cast<float>(n - 1)
+                                           : 0.0f);
     physik::UniformSource *own = sim().random;
     sim().random = &random;
     QTest::mouseClick(form->Command2, Qt::LeftButton);

@@ -2,6 +2,7 @@
 // known to run, so that a test decides when a tick happens.
 #pragma once
 
+#include "tests/support/shown_form.h"
 #include "window/message_box.h"
 #include "window/simulation_form.h"
 
@@ -15,12 +16,7 @@
 class FormTest : public testing::Test {
 protected:
   void SetUp() override {
-    form = std::make_unique<SimulationForm>(messages);
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    ASSERT_TRUE(form->loaded());
-    ASSERT_TRUE(form->timer->isActive());
-    form->timer->stop();
+    ASSERT_NO_FATAL_FAILURE(testsupport::openForm(form, messages));
   }
 
   void click(QWidget *control) { QTest::mouseClick(control, Qt::LeftButton); }
