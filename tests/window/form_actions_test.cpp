@@ -252,9 +252,10 @@ TEST_F(FormTest, PointerOverTheViewSetsThePickPosition) {
   ViewPicture *view = form->anzeigePicture;
   const QPoint inside = view->contentsRect().topLeft();
   // The 3-D surface covers the view, yet the move reaches the view.
+  // The X pointer is shared with every test running at the same time: wait
+  // for this move to arrive, whatever other moves come before it.
   QTest::mouseMove(view, inside + QPoint(100, 50));
-  QTRY_COMPARE(form->mausX, 100);
-  EXPECT_EQ(form->mausY, 50);
+  QTRY_VERIFY(form->mausX == 100 && form->mausY == 50);
 
   // Halves go to the even neighbour.
   QMouseEvent move(QEvent::MouseMove, QPointF(inside) + QPointF(8.5, 19.5),

@@ -17,9 +17,10 @@ TEST_F(FormTest, AtDoubleDensityTheLayoutStaysInLogicalPixels) {
   EXPECT_EQ(form->gl().viewport[3], 2 * inner.height());
 
   // Pointer positions reach the handlers in logical pixels.
+  // The X pointer is shared with every test running at the same time: wait
+  // for this move to arrive, whatever other moves come before it.
   QTest::mouseMove(view, view->contentsRect().topLeft() + QPoint(300, 200));
-  QTRY_COMPARE(form->mausX, 300);
-  EXPECT_EQ(form->mausY, 200);
+  QTRY_VERIFY(form->mausX == 300 && form->mausY == 200);
   form->timer_Timer();
   EXPECT_TRUE(messages.shown.empty());
 }

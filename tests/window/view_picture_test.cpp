@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <vector>
 
 namespace {
@@ -119,9 +121,12 @@ TEST_F(ViewPictureTest, DeliversPressMoveAndReleaseWithTheirCodes) {
 TEST_F(ViewPictureTest, MovesWithoutButtonsReachTheViewThroughTheGlSurface) {
   ASSERT_TRUE(view.glViewShown());
   const QPoint inside = view.contentsRect().topLeft();
+  // The X pointer is shared with every test running at the same time: wait
+  // for this move to arrive, whatever other moves come before it.
   QTest::mouseMove(&view, inside + QPoint(120, 80));
-  QTRY_VERIFY(!delivered.empty());
-  EXPECT_EQ(delivered.back(), (Delivered{'m', 0, 0, 120, 80}));
+  const Delivered expected{'m', 0, 0, 120, 80};
+  QTRY_VERIFY(std::find(delivered.begin(), delivered.end(), expected) !=
+              delivered.end());
 }
 
 TEST_F(ViewPictureTest, ShowsTheFlatPictureWhenTheGlSurfaceIsHidden) {
