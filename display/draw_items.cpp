@@ -12,7 +12,7 @@ namespace {
 
 // The item number a line or triangle keeps in a coordinate, or 0 when it
 // does not name a current item: such a primitive is not drawn.
-std::int32_t referencedItem(const State &state, float stored) {
+std::int32_t referencedItem(const SceneState &state, float stored) {
   const auto n = static_cast<std::int32_t>(std::nearbyint(stored));
   return n >= 1 && n <= state.oglItemCount ? n : 0;
 }
@@ -28,7 +28,7 @@ void vertexOf(const OglItem &item) { glVertex3f(item.x, item.y, item.z); }
 // the same current values as when each primitive had its own pair, and the
 // primitives are rasterised in the same order. Names matter only to the
 // pick, which draws points alone and one at a time.
-void drawTriangles(const State &state) {
+void drawTriangles(const SceneState &state) {
   const auto &list = state.itemsByKind[triangleKind];
   glBegin(GL_TRIANGLES);
   for (std::int32_t k = 1; k <= list[0]; ++k) {
@@ -48,7 +48,7 @@ void drawTriangles(const State &state) {
   glEnd();
 }
 
-void drawLines(const State &state) {
+void drawLines(const SceneState &state) {
   const auto &list = state.itemsByKind[lineKind];
   glBegin(GL_LINES);
   for (std::int32_t k = 1; k <= list[0]; ++k) {
@@ -64,7 +64,7 @@ void drawLines(const State &state) {
   glEnd();
 }
 
-void drawPoints(const State &state) {
+void drawPoints(const SceneState &state) {
   const auto &list = state.itemsByKind[pointKind];
   glBegin(GL_POINTS);
   for (std::int32_t k = 1; k <= list[0]; ++k) {
@@ -77,7 +77,7 @@ void drawPoints(const State &state) {
 
 // The pick tells the points apart by name, and a name can only be loaded
 // outside a begin/end pair: one pair per point.
-void drawNamedPoints(const State &state) {
+void drawNamedPoints(const SceneState &state) {
   const auto &list = state.itemsByKind[pointKind];
   for (std::int32_t k = 1; k <= list[0]; ++k) {
     const OglItem &p = state.oglItems[list[k]];
@@ -89,7 +89,7 @@ void drawNamedPoints(const State &state) {
   }
 }
 
-void drawTrianglesEachApart(const State &state) {
+void drawTrianglesEachApart(const SceneState &state) {
   const auto &list = state.itemsByKind[triangleKind];
   for (std::int32_t k = 1; k <= list[0]; ++k) {
     const OglItem &t = state.oglItems[list[k]];
@@ -110,7 +110,7 @@ void drawTrianglesEachApart(const State &state) {
   }
 }
 
-void drawLinesEachApart(const State &state) {
+void drawLinesEachApart(const SceneState &state) {
   const auto &list = state.itemsByKind[lineKind];
   for (std::int32_t k = 1; k <= list[0]; ++k) {
     const OglItem &l = state.oglItems[list[k]];
@@ -128,7 +128,7 @@ void drawLinesEachApart(const State &state) {
 
 } // namespace
 
-void drawItems(const State &state, std::int16_t all) {
+void drawItems(const SceneState &state, std::int16_t all) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (all != -1) {
     drawNamedPoints(state);
@@ -139,7 +139,7 @@ void drawItems(const State &state, std::int16_t all) {
   drawPoints(state);
 }
 
-void drawItemsEachApart(const State &state, std::int16_t all) {
+void drawItemsEachApart(const SceneState &state, std::int16_t all) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (all == -1) {
     drawTrianglesEachApart(state);
@@ -148,24 +148,24 @@ void drawItemsEachApart(const State &state, std::int16_t all) {
   drawNamedPoints(state);
 }
 
-void drawFrame(State &state, glBasic::State &gl) {
-  if (!gl.glContext || gl.glTarget.hDC == nullptr)
+void drawFrame(SceneState &state, glBasic::ViewState &gl) {
+  if (!gl.hasContext || gl.glTarget.surface == nullptr)
     return;
   // A paused run rebuilds the same items every tick: when nothing the frame
   // shows has changed and the framebuffer still holds it, the frame on show
   // is already the one this would draw.
   if (frameOnShowMatches(state, gl))
     return;
-  gl.glTarget.hDC->makeCurrent();
+  gl.glTarget.surface->makeCurrent();
   drawItems(state, -1);
   glBasic::swapGlBuffers(gl);
   rememberFrameOnShow(state, gl);
 }
 
-void repaintFrame(State &state, glBasic::State &gl) {
-  if (!gl.glContext || gl.glTarget.hDC == nullptr)
+void repaintFrame(SceneState &state, glBasic::ViewState &gl) {
+  if (!gl.hasContext || gl.glTarget.surface == nullptr)
     return;
-  gl.glTarget.hDC->makeCurrent();
+  gl.glTarget.surface->makeCurrent();
   // The toolkit may have set its own viewport before a paint; the program's
   // is put back so that the picture matches the matrices the pick uses.
   glViewport(gl.viewport[0], gl.viewport[1], gl.viewport[2], gl.viewport[3]);

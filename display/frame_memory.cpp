@@ -38,12 +38,12 @@ bool sameEntries(const Table &a, const Table &b, std::int32_t count) {
 
 } // namespace
 
-bool frameOnShowMatches(const State &state, glBasic::State &gl) {
+bool frameOnShowMatches(const SceneState &state, glBasic::ViewState &gl) {
   const FrameOnShow &shown = state.frameOnShow;
   if (!shown.held || shown.itemCount != state.oglItemCount)
     return false;
   // 0: the surface cannot tell whether it still holds the frame.
-  const auto framebuffer = gl.glTarget.hDC->framebufferState();
+  const auto framebuffer = gl.glTarget.surface->framebufferState();
   if (framebuffer == 0 || framebuffer != shown.framebufferState)
     return false;
   for (int kind = 0; kind < 4; ++kind) {
@@ -54,16 +54,16 @@ bool frameOnShowMatches(const State &state, glBasic::State &gl) {
   }
   if (!sameEntries(state.oglItems, shown.items, state.oglItemCount))
     return false;
-  gl.glTarget.hDC->makeCurrent();
+  gl.glTarget.surface->makeCurrent();
   const DrawingState now = currentDrawingState();
   return now.modelview == shown.modelview &&
          now.projection == shown.projection && now.viewport == shown.viewport &&
          now.fogStart == shown.fogStart && now.fogEnd == shown.fogEnd;
 }
 
-void rememberFrameOnShow(State &state, glBasic::State &gl) {
+void rememberFrameOnShow(SceneState &state, glBasic::ViewState &gl) {
   FrameOnShow &shown = state.frameOnShow;
-  shown.framebufferState = gl.glTarget.hDC->framebufferState();
+  shown.framebufferState = gl.glTarget.surface->framebufferState();
   shown.itemCount = state.oglItemCount;
   std::copy(state.oglItems.begin(),
             state.oglItems.begin() + state.oglItemCount + 1,
@@ -82,6 +82,6 @@ void rememberFrameOnShow(State &state, glBasic::State &gl) {
   shown.held = true;
 }
 
-void forgetFrameOnShow(State &state) { state.frameOnShow.held = false; }
+void forgetFrameOnShow(SceneState &state) { state.frameOnShow.held = false; }
 
 } // namespace ogl

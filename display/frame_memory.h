@@ -11,10 +11,10 @@ namespace ogl {
 // Whether the frame on show was drawn from exactly the current items, lists,
 // matrices, viewport and fog, and the framebuffer has not been presented or
 // made anew since. Expects a usable context; makes it current.
-bool frameOnShowMatches(const State &state, glBasic::State &gl);
+bool frameOnShowMatches(const SceneState &state, glBasic::ViewState &gl);
 // Records what the frame just presented was drawn from.
-void rememberFrameOnShow(State &state, glBasic::State &gl);
+void rememberFrameOnShow(SceneState &state, glBasic::ViewState &gl);
 // Forgets the frame on show, so that the next frame is drawn in full.
-void forgetFrameOnShow(State &state);
+void forgetFrameOnShow(SceneState &state);
 
 } // namespace ogl

@@ -12,17 +12,17 @@ namespace {
 // The view's context is made current before every batch of GL calls: in the
 // timer tick or a mouse handler another context may be current. Returns
 // false when there is no usable context, in which case nothing is drawn.
-bool useContext(const State &state) {
-  if (!state.glContext || state.glTarget.hDC == nullptr)
+bool useContext(const ViewState &state) {
+  if (!state.hasContext || state.glTarget.surface == nullptr)
     return false;
-  state.glTarget.hDC->makeCurrent();
+  state.glTarget.surface->makeCurrent();
   return true;
 }
 
-double pixelRatio(const State &state) {
-  if (state.glTarget.hDC == nullptr)
+double pixelRatio(const ViewState &state) {
+  if (state.glTarget.surface == nullptr)
     return 1;
-  const double ratio = state.glTarget.hDC->devicePixelRatio();
+  const double ratio = state.glTarget.surface->devicePixelRatio();
   return ratio > 0 ? ratio : 1;
 }
 
@@ -34,7 +34,7 @@ std::int32_t toDevicePixels(double logical, double ratio) {
 
 GlTarget makeGlTarget(GlSurface &surface) {
   GlTarget target;
-  target.hDC = &surface;
+  target.surface = &surface;
   target.left = 0;
   target.top = 0;
   target.width =
@@ -44,17 +44,17 @@ GlTarget makeGlTarget(GlSurface &surface) {
   return target;
 }
 
-bool setupPixelFormat(GlSurface &hDC, physik::Messages &messages) {
-  if (hDC.hasUsableFormat())
+bool setupPixelFormat(GlSurface &surface, physik::Messages &messages) {
+  if (surface.hasUsableFormat())
     return true;
   messages.showMessage("Could not retrieve pixel format!");
   return false;
 }
 
-void initGl(State &state, const GlTarget &target, physik::Messages &messages) {
+void initGl(ViewState &state, const GlTarget &target, physik::Messages &messages) {
   state.glTarget = target;
-  state.glContext =
-      target.hDC != nullptr && setupPixelFormat(*target.hDC, messages);
+  state.hasContext =
+      target.surface != nullptr && setupPixelFormat(*target.surface, messages);
   // Without a context the start-up view is still recorded, so that the
   // numbers stay sensible; every GL call is skipped.
   state.logicalWidth = target.width;
@@ -67,12 +67,12 @@ void initGl(State &state, const GlTarget &target, physik::Messages &messages) {
   setProjection(state, 80, 0.1f, 10000);
 }
 
-void swapGlBuffers(State &state) {
-  if (state.glContext && state.glTarget.hDC != nullptr)
-    state.glTarget.hDC->present();
+void swapGlBuffers(ViewState &state) {
+  if (state.hasContext && state.glTarget.surface != nullptr)
+    state.glTarget.surface->present();
 }
 
-void setViewport(State &state, std::int32_t x, std::int32_t y, std::int32_t w,
+void setViewport(ViewState &state, std::int32_t x, std::int32_t y, std::int32_t w,
                  std::int32_t h) {
   state.logicalWidth = w;
   state.logicalHeight = h;
@@ -87,7 +87,7 @@ void setViewport(State &state, std::int32_t x, std::int32_t y, std::int32_t w,
     state.viewport[k] = readBack[k];
 }
 
-void resizeViewport(State &state, std::int32_t x, std::int32_t y,
+void resizeViewport(ViewState &state, std::int32_t x, std::int32_t y,
                     std::int32_t w, std::int32_t h) {
   setViewport(state, x, y, w, h);
   // setProjection takes the new width/height ratio of the view, so the
@@ -97,7 +97,7 @@ void resizeViewport(State &state, std::int32_t x, std::int32_t y,
                 static_cast<float>(state.zFar));
 }
 
-void lookAt(State &state, const Vektor::Vector3 &eye,
+void lookAt(ViewState &state, const Vektor::Vector3 &eye,
             const Vektor::Vector3 &target, const Vektor::Vector3 &up) {
   if (!useContext(state))
     return;
@@ -108,7 +108,7 @@ void lookAt(State &state, const Vektor::Vector3 &eye,
   glGetDoublev(GL_MODELVIEW_MATRIX, state.modelviewMatrix.data());
 }
 
-void setProjection(State &state, float fovYDegrees, float near, float far) {
+void setProjection(ViewState &state, float fovYDegrees, float near, float far) {
   // The ratio of the view as it is now; a view of height 0 has none, so the
   // previous ratio (or 1 before the first) is kept.
   if (state.logicalHeight > 0)
@@ -127,11 +127,11 @@ void setProjection(State &state, float fovYDegrees, float near, float far) {
   glGetDoublev(GL_PROJECTION_MATRIX, state.projectionMatrix.data());
 }
 
-void applyPerspective(const State &state) {
+void applyPerspective(const ViewState &state) {
   gluPerspective(state.fovY, state.aspect, state.zNear, state.zFar);
 }
 
-Vektor::Vector3 unprojectPoint(const State &state, const Vektor::Vector3 &p) {
+Vektor::Vector3 unprojectPoint(const ViewState &state, const Vektor::Vector3 &p) {
   // p is in logical pixels from the top-left corner; the viewport and the
   // window coordinates of GL are device pixels from the bottom-left corner.
   const double ratio = pixelRatio(state);
@@ -148,7 +148,7 @@ Vektor::Vector3 unprojectPoint(const State &state, const Vektor::Vector3 &p) {
                          static_cast<float>(oz)};
 }
 
-Vektor::Vector3 projectPoint(const State &state, const Vektor::Vector3 &p) {
+Vektor::Vector3 projectPoint(const ViewState &state, const Vektor::Vector3 &p) {
   const double ratio = pixelRatio(state);
   GLdouble winX = 0, winY = 0, winZ = 0;
   const GLint viewport[4] = {state.viewport[0], state.viewport[1],

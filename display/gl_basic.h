@@ -14,18 +14,18 @@
 namespace glBasic {
 
 struct GlTarget {
-  GlSurface *hDC = nullptr;
+  GlSurface *surface = nullptr;
   std::int32_t left = 0;
   std::int32_t top = 0;
   std::int32_t width = 0;
   std::int32_t height = 0;
 };
 
-struct State {
+struct ViewState {
   GlTarget glTarget;
   // Whether a usable context was had; without one every GL call is skipped
   // and the view stays blank.
-  bool glContext = false;
+  bool hasContext = false;
   // x, y, width, height in device pixels, as read back from the renderer.
   std::array<std::int32_t, 4> viewport{};
   // Width and height of the last setViewport, in logical pixels: the
@@ -45,24 +45,24 @@ struct State {
 GlTarget makeGlTarget(GlSurface &surface);
 // Shows "Could not retrieve pixel format!" once when the surface has no
 // usable format. Returns whether it has one.
-bool setupPixelFormat(GlSurface &hDC, physik::Messages &messages);
-void initGl(State &state, const GlTarget &target, physik::Messages &messages);
-void swapGlBuffers(State &state);
-void setViewport(State &state, std::int32_t x, std::int32_t y, std::int32_t w,
+bool setupPixelFormat(GlSurface &surface, physik::Messages &messages);
+void initGl(ViewState &state, const GlTarget &target, physik::Messages &messages);
+void swapGlBuffers(ViewState &state);
+void setViewport(ViewState &state, std::int32_t x, std::int32_t y, std::int32_t w,
                  std::int32_t h);
-void resizeViewport(State &state, std::int32_t x, std::int32_t y,
+void resizeViewport(ViewState &state, std::int32_t x, std::int32_t y,
                     std::int32_t w, std::int32_t h);
-void lookAt(State &state, const Vektor::Vector3 &eye,
+void lookAt(ViewState &state, const Vektor::Vector3 &eye,
             const Vektor::Vector3 &target, const Vektor::Vector3 &up);
-void setProjection(State &state, float fovYDegrees, float near, float far);
+void setProjection(ViewState &state, float fovYDegrees, float near, float far);
 // Raw gluPerspective with the stored values; the context must be current.
-void applyPerspective(const State &state);
+void applyPerspective(const ViewState &state);
 // p: logical pixels from the top-left corner, window depth in [0, 1].
-Vektor::Vector3 unprojectPoint(const State &state, const Vektor::Vector3 &p);
+Vektor::Vector3 unprojectPoint(const ViewState &state, const Vektor::Vector3 &p);
 // The inverse: where world point p lands with the stored matrices, in
 // logical pixels from the top-left corner, with its window depth as z.
 // (0, 0, 0) when the point has no place in the window (it lies in the
 // eye's plane).
-Vektor::Vector3 projectPoint(const State &state, const Vektor::Vector3 &p);
+Vektor::Vector3 projectPoint(const ViewState &state, const Vektor::Vector3 &p);
 
 } // namespace glBasic

@@ -4,11 +4,11 @@
 
 namespace ogl {
 
-void drawLineOverFrame(glBasic::State &gl, float x1, float y1, float x2,
+void drawLineOverFrame(glBasic::ViewState &gl, float x1, float y1, float x2,
                        float y2) {
-  if (!gl.glContext || gl.glTarget.hDC == nullptr)
+  if (!gl.hasContext || gl.glTarget.surface == nullptr)
     return;
-  glBasic::GlSurface &surface = *gl.glTarget.hDC;
+  glBasic::GlSurface &surface = *gl.glTarget.surface;
   surface.makeCurrent();
   const double reported = surface.devicePixelRatio();
   const double ratio = reported > 0 ? reported : 1;

@@ -10,7 +10,7 @@ namespace ogl {
 // From (x1, y1) to (x2, y2), in logical pixels from the top-left corner of
 // the view; the framebuffer is then presented. Does nothing without a usable
 // context.
-void drawLineOverFrame(glBasic::State &gl, float x1, float y1, float x2,
+void drawLineOverFrame(glBasic::ViewState &gl, float x1, float y1, float x2,
                        float y2);
 
 } // namespace ogl

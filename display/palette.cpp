@@ -2,7 +2,7 @@
 
 namespace ogl {
 
-void fillPalette(State &state) {
+void fillPalette(SceneState &state) {
   // Hues of the opaque set; the two translucent sets repeat them with full
   // green instead of 0.8.
   struct Hue {

@@ -4,13 +4,13 @@
 
 namespace ogl {
 
-void pickAt(State &state, glBasic::State &gl, float cursorX, float cursorY,
+void pickAt(SceneState &state, glBasic::ViewState &gl, float cursorX, float cursorY,
             float halfWidth, float halfHeight,
             const Vektor::CoordFrame &camera) {
   using Vektor::Vector3;
-  if (!gl.glContext || gl.glTarget.hDC == nullptr)
+  if (!gl.hasContext || gl.glTarget.surface == nullptr)
     return;
-  gl.glTarget.hDC->makeCurrent();
+  gl.glTarget.surface->makeCurrent();
 
   // Above, left of, below and right of the cursor, at window depth 0.1; the
   // plane through the eye and each of them, parallel to the matching screen
@@ -45,7 +45,7 @@ void pickAt(State &state, glBasic::State &gl, float cursorX, float cursorY,
     glDisable(GL_CLIP_PLANE0 + k);
 }
 
-void resolvePick(State &state) {
+void resolvePick(SceneState &state) {
   state.pickedName = 0;
   // Depths are unsigned, 0 at the near plane; a later record wins only when
   // strictly nearer, so of equally deep hits the first drawn wins.
@@ -63,6 +63,6 @@ void resolvePick(State &state) {
   }
 }
 
-std::int32_t pickedItem(const State &state) { return state.pickedName; }
+std::int32_t pickedItem(const SceneState &state) { return state.pickedName; }
 
 } // namespace ogl

@@ -8,13 +8,13 @@ namespace ogl {
 
 // Every function that takes the glBasic state makes the view's context
 // current itself and does nothing with GL when there is no usable context.
-void initScene(State &state, glBasic::State &gl);
+void initScene(SceneState &state, glBasic::ViewState &gl);
 // Draws all items and presents the frame; does neither when the frame on
 // show was drawn from the same items and state and the surface still holds it.
-void drawFrame(State &state, glBasic::State &gl);
+void drawFrame(SceneState &state, glBasic::ViewState &gl);
 // Draws all items again with the program's viewport, without presenting:
 // for the view's own paint after a resize or an expose.
-void repaintFrame(State &state, glBasic::State &gl);
+void repaintFrame(SceneState &state, glBasic::ViewState &gl);
 // all == -1: triangles, lines and points; any other value: points only.
 // A line or triangle that refers to no current item is skipped. Expects the
 // context to be current (it is a step of drawFrame and pickAt).
@@ -22,14 +22,14 @@ void repaintFrame(State &state, glBasic::State &gl);
 // Every primitive of a kind goes between one begin/end pair, except in the
 // points-only pass of the pick, which loads each point's name before its own
 // pair.
-void drawItems(const State &state, std::int16_t all);
+void drawItems(const SceneState &state, std::int16_t all);
 // The same picture drawn with one begin/end pair per primitive, as the items
 // are listed: the plain form that drawItems must match pixel for pixel.
-void drawItemsEachApart(const State &state, std::int16_t all);
-void pickAt(State &state, glBasic::State &gl, float cursorX, float cursorY,
+void drawItemsEachApart(const SceneState &state, std::int16_t all);
+void pickAt(SceneState &state, glBasic::ViewState &gl, float cursorX, float cursorY,
             float halfWidth, float halfHeight,
             const Vektor::CoordFrame &camera);
-void resolvePick(State &state);
-std::int32_t pickedItem(const State &state);
+void resolvePick(SceneState &state);
+std::int32_t pickedItem(const SceneState &state);
 
 } // namespace ogl

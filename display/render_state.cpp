@@ -8,7 +8,7 @@ namespace ogl {
 
 namespace {
 
-void setRenderState(State &state) {
+void setRenderState(SceneState &state) {
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glEnable(GL_DEPTH_TEST);
@@ -44,7 +44,7 @@ void setRenderState(State &state) {
 
 } // namespace
 
-void initScene(State &state, glBasic::State &gl) {
+void initScene(SceneState &state, glBasic::ViewState &gl) {
   fillPalette(state);
   glBasic::lookAt(gl, Vektor::Vector3{0, -300, 0}, Vektor::Vector3{0, 0, 0},
                   Vektor::Vector3{0, 0, 1});
@@ -52,8 +52,8 @@ void initScene(State &state, glBasic::State &gl) {
   forgetFrameOnShow(state);
   for (auto &list : state.itemsByKind)
     list[0] = 0;
-  if (gl.glContext && gl.glTarget.hDC != nullptr) {
-    gl.glTarget.hDC->makeCurrent();
+  if (gl.hasContext && gl.glTarget.surface != nullptr) {
+    gl.glTarget.surface->makeCurrent();
     setRenderState(state);
   }
   indexItems(state);

@@ -17,8 +17,8 @@ constexpr std::int32_t green = 8;
 
 // Points 1..particleCount are the particles, so a point's number is its
 // particle's index. Returns the depth range seen from the camera.
-void addParticlePoints(State &state, const glBasic::State &gl,
-                       const physik::State &sim, float &minDepth,
+void addParticlePoints(SceneState &state, const glBasic::ViewState &gl,
+                       const physik::SimulationState &sim, float &minDepth,
                        float &maxDepth) {
   const std::int32_t picked = pickedItem(state);
   for (std::int32_t i = 1; i <= sim.particleCount; ++i) {
@@ -49,7 +49,7 @@ void addParticlePoints(State &state, const glBasic::State &gl,
   }
 }
 
-void addBonds(State &state, const physik::State &sim) {
+void addBonds(SceneState &state, const physik::SimulationState &sim) {
   const std::int32_t picked = pickedItem(state);
   for (std::int32_t i = 1; i <= sim.particleCount; ++i) {
     const Vector3 &from = sim.particles[i].position;
@@ -75,7 +75,7 @@ void addBonds(State &state, const physik::State &sim) {
   }
 }
 
-void addTriangles(State &state, const physik::State &sim) {
+void addTriangles(SceneState &state, const physik::SimulationState &sim) {
   for (std::int32_t t = 1; t <= sim.triangleCount; ++t) {
     const physik::TriangleRef &tri = sim.triangles[t];
     const std::int32_t pa =
@@ -90,7 +90,7 @@ void addTriangles(State &state, const physik::State &sim) {
 
 } // namespace
 
-void buildScene(State &state, glBasic::State &gl, const physik::State &sim) {
+void buildScene(SceneState &state, glBasic::ViewState &gl, const physik::SimulationState &sim) {
   float maxDepth = -1000;
   float minDepth = 1000;
   state.oglItemCount = 0;
@@ -102,14 +102,14 @@ void buildScene(State &state, glBasic::State &gl, const physik::State &sim) {
   // depth span everything takes the background's colour.
   const auto fogEnd = static_cast<float>(
       minDepth + (static_cast<double>(maxDepth) - minDepth) * 0.53);
-  if (gl.glContext && gl.glTarget.hDC != nullptr) {
-    gl.glTarget.hDC->makeCurrent();
+  if (gl.hasContext && gl.glTarget.surface != nullptr) {
+    gl.glTarget.surface->makeCurrent();
     glFogf(GL_FOG_END, fogEnd);
     glFogf(GL_FOG_START, minDepth);
   }
   indexItems(state);
 }
 
-void renderScene(State &state, glBasic::State &gl) { drawFrame(state, gl); }
+void renderScene(SceneState &state, glBasic::ViewState &gl) { drawFrame(state, gl); }
 
 } // namespace ogl

@@ -7,7 +7,7 @@
 
 namespace ogl {
 
-void buildScene(State &state, glBasic::State &gl, const physik::State &sim);
-void renderScene(State &state, glBasic::State &gl);
+void buildScene(SceneState &state, glBasic::ViewState &gl, const physik::SimulationState &sim);
+void renderScene(SceneState &state, glBasic::ViewState &gl);
 
 } // namespace ogl

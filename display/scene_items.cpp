@@ -2,7 +2,7 @@
 
 namespace ogl {
 
-std::int32_t addItem(State &state, std::int32_t kind, float x, float y, float z,
+std::int32_t addItem(SceneState &state, std::int32_t kind, float x, float y, float z,
                      std::int16_t visible, std::int32_t colour,
                      std::int32_t name) {
   // The list has a fixed size: once it is full, further items are dropped
@@ -27,21 +27,21 @@ std::int32_t addItem(State &state, std::int32_t kind, float x, float y, float z,
   return n;
 }
 
-std::int32_t addPoint(State &state, const Vektor::Vector3 &position,
+std::int32_t addPoint(SceneState &state, const Vektor::Vector3 &position,
                       std::int16_t visible, std::int32_t colour,
                       std::int32_t name) {
   return addItem(state, pointKind, position.x, position.y, position.z, visible,
                  colour, name);
 }
 
-std::int32_t addLine(State &state, std::int32_t a, std::int32_t b,
+std::int32_t addLine(SceneState &state, std::int32_t a, std::int32_t b,
                      std::int16_t visible, std::int32_t colour,
                      std::int32_t name) {
   return addItem(state, lineKind, static_cast<float>(a), static_cast<float>(b),
                  0, visible, colour, name);
 }
 
-std::int32_t addTriangle(State &state, std::int32_t a, std::int32_t b,
+std::int32_t addTriangle(SceneState &state, std::int32_t a, std::int32_t b,
                          std::int32_t c, std::int16_t visible,
                          std::int32_t colour, std::int32_t name,
                          physik::Messages &messages) {
@@ -58,7 +58,7 @@ std::int32_t addTriangle(State &state, std::int32_t a, std::int32_t b,
                  name);
 }
 
-void indexItems(State &state) {
+void indexItems(SceneState &state) {
   for (auto &list : state.itemsByKind)
     list[0] = 0;
   for (std::int32_t i = 1; i <= state.oglItemCount; ++i) {

@@ -60,10 +60,10 @@ struct FrameOnShow {
   float fogEnd = 0;
 };
 
-struct State {
-  State() = default;
-  State(const State &) = delete;
-  State &operator=(const State &) = delete;
+struct SceneState {
+  SceneState() = default;
+  SceneState(const SceneState &) = delete;
+  SceneState &operator=(const SceneState &) = delete;
 
   std::array<OglItem, maxItems + 1> oglItems{};
   std::int32_t oglItemCount = 0;
@@ -77,21 +77,21 @@ struct State {
   FrameOnShow frameOnShow{};
 };
 
-std::int32_t addItem(State &state, std::int32_t kind, float x, float y, float z,
+std::int32_t addItem(SceneState &state, std::int32_t kind, float x, float y, float z,
                      std::int16_t visible, std::int32_t colour,
                      std::int32_t name);
-std::int32_t addPoint(State &state, const Vektor::Vector3 &position,
+std::int32_t addPoint(SceneState &state, const Vektor::Vector3 &position,
                       std::int16_t visible, std::int32_t colour,
                       std::int32_t name);
-std::int32_t addLine(State &state, std::int32_t a, std::int32_t b,
+std::int32_t addLine(SceneState &state, std::int32_t a, std::int32_t b,
                      std::int16_t visible, std::int32_t colour,
                      std::int32_t name);
 // Warns with "dreieck aus mindestens einem oglpunkt mit oglix=0 erstellt"
 // when a corner is 0, then adds the triangle in any case.
-std::int32_t addTriangle(State &state, std::int32_t a, std::int32_t b,
+std::int32_t addTriangle(SceneState &state, std::int32_t a, std::int32_t b,
                          std::int32_t c, std::int16_t visible,
                          std::int32_t colour, std::int32_t name,
                          physik::Messages &messages);
-void indexItems(State &state);
+void indexItems(SceneState &state);
 
 } // namespace ogl

@@ -30,19 +30,19 @@ constexpr std::int32_t startUpHistogramBins = 200;
 constexpr int neighbourSlots = 3;
 constexpr int outerSlots = 2;
 
-float distance(const State &state, int i, int j) {
+float distance(const SimulationState &state, int i, int j) {
   return Vektor::vectorLength(Vektor::vectorFromTo(
       state.particles[i].position, state.particles[j].position));
 }
 
-void bondPair(State &state, int i, int j, std::int16_t value) {
+void bondPair(SimulationState &state, int i, int j, std::int16_t value) {
   state.bonds[i][j] = value;
   state.bonds[j][i] = value;
 }
 
 // Vertices of the truncated icosahedron with edge length 2, written in terms
 // of the golden ratio held as a float. The ordering is the particle order.
-void placeShell(State &state, float phi) {
+void placeShell(SimulationState &state, float phi) {
   const double p = phi;
   const double a = 3 * p;     // 3 phi
   const double b = 2 * p + 1; // 2 phi + 1
@@ -74,7 +74,7 @@ void placeShell(State &state, float phi) {
 using NeighbourTable =
     std::array<std::array<std::int16_t, neighbourSlots + 1>, shellSize + 1>;
 
-NeighbourTable findNeighbours(const State &state, int n) {
+NeighbourTable findNeighbours(const SimulationState &state, int n) {
   NeighbourTable table{};
   for (int i = 1; i <= n; ++i) {
     int filled = 0;
@@ -102,9 +102,9 @@ OuterRow outerNeighbours(const NeighbourTable &table, int end, int vertex) {
   return row;
 }
 
-Vector3 pos(const State &state, int i) { return state.particles[i].position; }
+Vector3 pos(const SimulationState &state, int i) { return state.particles[i].position; }
 
-int addFaceCentre(State &state, int &lastCentre, const Vector3 &position) {
+int addFaceCentre(SimulationState &state, int &lastCentre, const Vector3 &position) {
   ++lastCentre;
   Particle &centre = state.particles[lastCentre];
   centre.position = position;
@@ -114,7 +114,7 @@ int addFaceCentre(State &state, int &lastCentre, const Vector3 &position) {
 
 // The angle (A, i, B) closes a hexagon when an outer neighbour of A and an
 // outer neighbour of B share a neighbour X.
-void tryHexagon(State &state, const NeighbourTable &table, int i, int a, int b,
+void tryHexagon(SimulationState &state, const NeighbourTable &table, int i, int a, int b,
                 const OuterRow &outerA, const OuterRow &outerB,
                 int &lastCentre) {
   const float sixth = static_cast<float>(1.0 / 6.0);
@@ -137,7 +137,7 @@ void tryHexagon(State &state, const NeighbourTable &table, int i, int a, int b,
 
 // The angle (A, i, B) closes a pentagon when an outer neighbour of A is
 // itself joined to an outer neighbour of B.
-void tryPentagon(State &state, const NeighbourTable &table, int i, int a, int b,
+void tryPentagon(SimulationState &state, const NeighbourTable &table, int i, int a, int b,
                  const OuterRow &outerA, const OuterRow &outerB,
                  int &lastCentre) {
   const float fifth = static_cast<float>(1.0 / 5.0);
@@ -158,7 +158,7 @@ void tryPentagon(State &state, const NeighbourTable &table, int i, int a, int b,
 
 // Every angle of the shell lies in exactly one face, so each face gets one
 // centre per vertex; the copies are weeded out afterwards.
-void makeFaceCentres(State &state, const NeighbourTable &table, int n,
+void makeFaceCentres(SimulationState &state, const NeighbourTable &table, int n,
                      int &lastCentre) {
   for (int i = 1; i <= n; ++i) {
     const int n1 = table[i][1];
@@ -175,7 +175,7 @@ void makeFaceCentres(State &state, const NeighbourTable &table, int n,
   }
 }
 
-void markDuplicates(State &state, int firstCentre, int lastCentre) {
+void markDuplicates(SimulationState &state, int firstCentre, int lastCentre) {
   for (int i = firstCentre; i <= lastCentre; ++i)
     for (int j = i + 1; j <= lastCentre; ++j)
       if (distance(state, i, j) < duplicateDistance)
@@ -184,7 +184,7 @@ void markDuplicates(State &state, int firstCentre, int lastCentre) {
 
 // Removes the first duplicate and rescans from the start, until a whole scan
 // finds none.
-void removeDuplicates(State &state) {
+void removeDuplicates(SimulationState &state) {
   bool removedOne = true;
   while (removedOne) {
     removedOne = false;
@@ -198,28 +198,28 @@ void removeDuplicates(State &state) {
   }
 }
 
-void bondShellToCentres(State &state, int n, int firstCentre) {
+void bondShellToCentres(SimulationState &state, int n, int firstCentre) {
   for (int i = 1; i <= n; ++i)
     for (int j = firstCentre; j <= state.particleCount; ++j)
       if (distance(state, i, j) < shellToCentreBond)
         bondPair(state, i, j, 1);
 }
 
-void bondCentres(State &state, int firstCentre) {
+void bondCentres(SimulationState &state, int firstCentre) {
   for (int i = firstCentre; i <= state.particleCount; ++i)
     for (int j = i + 1; j <= state.particleCount; ++j)
       if (distance(state, i, j) < centreToCentreBond)
         bondPair(state, i, j, 1);
 }
 
-void raiseProximityAlarms(State &state) {
+void raiseProximityAlarms(SimulationState &state) {
   for (int i = 1; i <= state.particleCount; ++i)
     for (int j = i + 1; j <= state.particleCount; ++j)
       if (distance(state, i, j) < duplicateDistance)
         state.messages->showMessage("alarm");
 }
 
-void listTriangles(State &state) {
+void listTriangles(SimulationState &state) {
   const auto &bonds = state.bonds;
   const int count = state.particleCount;
   state.triangleCount = 0;
@@ -240,7 +240,7 @@ void listTriangles(State &state) {
 
 } // namespace
 
-void bondByDistance(State &state, float lower, float upper) {
+void bondByDistance(SimulationState &state, float lower, float upper) {
   const int n = state.particleCount;
   for (int i = 1; i <= n; ++i)
     for (int j = i + 1; j <= n; ++j) {
@@ -250,7 +250,7 @@ void bondByDistance(State &state, float lower, float upper) {
     }
 }
 
-void buildAssembly(State &state) {
+void buildAssembly(SimulationState &state) {
   const int n = state.particleCount;
   const int firstCentre = n + 1;
   int lastCentre = n;
@@ -274,7 +274,7 @@ void buildAssembly(State &state) {
   state.paused = flagTrue;
 }
 
-void initSimulation(State &state, Picture *view) {
+void initSimulation(SimulationState &state, Picture *view) {
   // The flat view looks obliquely: x to the right, y half left and half
   // down, z straight down.
   Vektor::CoordFrame flat = state.unitFrame;

@@ -42,7 +42,7 @@ bool fitsInInt16(double value) {
          value <= std::numeric_limits<std::int16_t>::max();
 }
 
-void drawSprings(const State &state, Picture &picture) {
+void drawSprings(const SimulationState &state, Picture &picture) {
   const Vektor::CoordFrame &frame = state.flatFrame;
   for (int i = 1; i <= state.particleCount; ++i) {
     const Particle &from = state.particles[i];
@@ -61,7 +61,7 @@ void drawSprings(const State &state, Picture &picture) {
   }
 }
 
-void drawParticles(State &state, Picture &picture) {
+void drawParticles(SimulationState &state, Picture &picture) {
   const Vektor::CoordFrame &frame = state.flatFrame;
   for (int i = 1; i <= state.particleCount; ++i) {
     Particle &particle = state.particles[i];
@@ -77,7 +77,7 @@ void drawParticles(State &state, Picture &picture) {
   }
 }
 
-void drawHistogramStrip(const State &state, Picture &picture) {
+void drawHistogramStrip(const SimulationState &state, Picture &picture) {
   for (int k = 0; k <= state.histogramBins; ++k) {
     const Rgb colour = k % 2 == 0 ? evenBinColour : oddBinColour;
     picture.box(k + stripLeft, stripBaseline, 1, -double(state.histogram[k]),
@@ -97,7 +97,7 @@ void drawBoxFace(const Vektor::Vector3 (&corner)[4], Picture &picture) {
   }
 }
 
-void drawWrapBox(const State &state, Picture &picture) {
+void drawWrapBox(const SimulationState &state, Picture &picture) {
   Vektor::Vector3 projected[8];
   for (int c = 0; c < 8; ++c)
     projected[c] = Vektor::fromFrameCoords(boxCorners[c], state.flatFrame);
@@ -117,7 +117,7 @@ void drawArrow(double cx, double cy, const Vektor::Vector3 &axis, Rgb colour,
 
 } // namespace
 
-void drawFlatView(State &state, Picture &picture) {
+void drawFlatView(SimulationState &state, Picture &picture) {
   state.flatFrame.origin.x = static_cast<float>(picture.scaleWidth() / 2);
   state.flatFrame.origin.y = static_cast<float>(picture.scaleHeight() / 2);
   picture.clear();
@@ -129,7 +129,7 @@ void drawFlatView(State &state, Picture &picture) {
   drawWrapBox(state, picture);
 }
 
-void drawAxisGauge(const State &state, Picture &picture) {
+void drawAxisGauge(const SimulationState &state, Picture &picture) {
   picture.clear();
   const double cx = picture.scaleWidth() / 2;
   const double cy = picture.scaleHeight() / 2;

@@ -14,7 +14,7 @@ int sourceIndex(int slot, int removed) {
 // Cuts row and column `removed` out of the live square of the bond matrix.
 // Every new entry (r, s) comes from an old entry at or after it in row-major
 // order, so walking forwards in place never reads an entry already moved.
-void removeFromBonds(State &state, int removed, int count) {
+void removeFromBonds(SimulationState &state, int removed, int count) {
   auto &bonds = state.bonds;
   for (int r = 1; r < count; ++r) {
     const int fromRow = sourceIndex(r, removed);
@@ -39,7 +39,7 @@ std::int16_t renumbered(std::int16_t corner, int removed) {
 
 // A triangle that loses a corner is dropped: kept, it would name whichever
 // particle moved into the slot. The others keep their order.
-void removeFromTriangles(State &state, int removed) {
+void removeFromTriangles(SimulationState &state, int removed) {
   int kept = 0;
   for (int t = 1; t <= state.triangleCount; ++t) {
     const TriangleRef old = state.triangles[t];
@@ -55,7 +55,7 @@ void removeFromTriangles(State &state, int removed) {
 
 } // namespace
 
-void removeParticle(State &state, int index) {
+void removeParticle(SimulationState &state, int index) {
   const int count = state.particleCount;
   // 0 means none; a stale selection may point past the live range.
   if (index < 1 || index > count)

@@ -55,11 +55,11 @@ public:
   void showMessage(std::string_view) override {}
 };
 
-struct State {
-  State() = default;
+struct SimulationState {
+  SimulationState() = default;
   // The host pointers may point into the object itself: never copy it.
-  State(const State &) = delete;
-  State &operator=(const State &) = delete;
+  SimulationState(const SimulationState &) = delete;
+  SimulationState &operator=(const SimulationState &) = delete;
 
   std::array<Particle, maxParticles + 1> particles{};
   std::int32_t particleCount = 0;

@@ -137,7 +137,7 @@ inline void applyZeroForce(Vector3 &fi, Vector3 &fj, const Vector3 &d) {
   fj.z = plusSignedZero(fj.z, d.z);
 }
 
-void resetForces(State &state) {
+void resetForces(SimulationState &state) {
   const int n = state.particleCount;
   for (int i = 1; i <= n; ++i) {
     Vector3 &f = state.forces[i];
@@ -151,7 +151,7 @@ void resetForces(State &state) {
   state.shakeRequested = flagFalse;
 }
 
-void accumulatePairForces(State &state) {
+void accumulatePairForces(SimulationState &state) {
   const int n = state.particleCount;
   const int mode = state.attractionMode;
   bool negativeZeroStored = false;
@@ -220,7 +220,7 @@ inline bool isFinite(const Vector3 &v) {
 // position that is not a finite number: then nothing moves and the result
 // is false. The first pass only looks, so that a failed step leaves the
 // particles as the last good step left them.
-bool integrate(State &state) {
+bool integrate(SimulationState &state) {
   const int n = state.particleCount;
   bool finite = true;
   for (int i = 1; i <= n; ++i) {
@@ -240,7 +240,7 @@ bool integrate(State &state) {
 // The step that met a value beyond the float range (or an undefined one) is
 // not taken: it is not counted, its forces are dropped, the run is paused and
 // the user is told. The kick it consumed stays consumed.
-void stopOnNonFinite(State &state) {
+void stopOnNonFinite(SimulationState &state) {
   --state.stepCount;
   for (int i = 1; i <= state.particleCount; ++i)
     state.forces[i] = Vektor::nullVector;
@@ -248,7 +248,7 @@ void stopOnNonFinite(State &state) {
   state.messages->showMessage(nonFiniteStopMessage);
 }
 
-void redraw(State &state) {
+void redraw(SimulationState &state) {
   if (state.views->oglCheckboxValue() == 1)
     state.views->drawScene();
   else if (state.flatPicture != nullptr)
@@ -263,9 +263,9 @@ Vector3 wrappedDelta(const Particle &a, const Particle &b) {
   return delta(a.position, b.position);
 }
 
-void requestShake(State &state) { state.shakeRequested = flagTrue; }
+void requestShake(SimulationState &state) { state.shakeRequested = flagTrue; }
 
-void stepSimulation(State &state) {
+void stepSimulation(SimulationState &state) {
   if (state.paused == flagTrue) {
     if (state.views->oglCheckboxValue() == 1)
       state.views->drawScene();

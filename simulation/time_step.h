@@ -16,13 +16,13 @@ inline constexpr std::string_view nonFiniteStopMessage =
 // paused only the 3-D view is redrawn (when it is shown). A step that would
 // leave a position or a velocity that is not finite moves nothing, pauses
 // the run and shows nonFiniteStopMessage.
-void stepSimulation(State &state);
+void stepSimulation(SimulationState &state);
 
 // Offset from a's position to b's, with x and y wrapped by one period of 500.
 Vektor::Vector3 wrappedDelta(const Particle &a, const Particle &b);
 
 // The "Tilt" action: one random kick at the next running step.
-void requestShake(State &state);
+void requestShake(SimulationState &state);
 
 float minOf(float a, float b);
 

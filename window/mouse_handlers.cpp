@@ -37,18 +37,18 @@ std::int32_t toPixel(float v) {
   return static_cast<std::int32_t>(physik::nearest(v));
 }
 
-bool namesParticle(std::int32_t number, const physik::State &sim) {
+bool namesParticle(std::int32_t number, const physik::SimulationState &sim) {
   return number > 0 && number <= sim.particleCount;
 }
 
 int signOf(double d) { return (d > 0) - (d < 0); }
 
 // The point of particle i that the last flat draw showed, in view pixels.
-double flatPointX(const physik::State &sim, int i) {
+double flatPointX(const physik::SimulationState &sim, int i) {
   return static_cast<double>(sim.particles[i].flatX) + sim.flatCentreX;
 }
 
-double flatPointY(const physik::State &sim, int i) {
+double flatPointY(const physik::SimulationState &sim, int i) {
   return static_cast<double>(sim.particles[i].flatY) + sim.flatCentreY;
 }
 
@@ -62,7 +62,7 @@ bool fitsInInt16(double value) {
 
 // Red circles round every particle within reach of the press; the last one
 // reached, the highest number, is the one selected.
-void selectWithinReach(physik::State &sim, std::int16_t &selectedParticle,
+void selectWithinReach(physik::SimulationState &sim, std::int16_t &selectedParticle,
                        float x, float y) {
   for (int i = 1; i <= sim.particleCount; ++i) {
     const double fx = flatPointX(sim, i);
@@ -77,7 +77,7 @@ void selectWithinReach(physik::State &sim, std::int16_t &selectedParticle,
   }
 }
 
-void markBondedPartners(physik::State &sim, std::int32_t picked) {
+void markBondedPartners(physik::SimulationState &sim, std::int32_t picked) {
   for (int i = 1; i <= sim.particleCount; ++i)
     if (sim.bonds[i][picked] == 1 && i != picked)
       sim.particles[i].marked = physik::flagTrue;
@@ -87,7 +87,7 @@ void markBondedPartners(physik::State &sim, std::int32_t picked) {
 
 void SimulationForm::anzeigePicture_MouseDown(int button, int /*shift*/,
                                               float x, float y) {
-  physik::State &sim = *sim_;
+  physik::SimulationState &sim = *sim_;
   lastMouseX = toPixel(x);
   lastMouseY = toPixel(y);
 
@@ -113,7 +113,7 @@ void SimulationForm::anzeigePicture_MouseDown(int button, int /*shift*/,
 
 void SimulationForm::anzeigePicture_MouseMove(int button, int shift, float x,
                                               float y) {
-  physik::State &sim = *sim_;
+  physik::SimulationState &sim = *sim_;
   // The next tick picks at this position.
   mausX = toPixel(x);
   mausY = toPixel(y);

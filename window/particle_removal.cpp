@@ -11,7 +11,7 @@ std::int32_t numberAfterRemoval(std::int32_t number, int removed,
   return number > removed ? number - 1 : number;
 }
 
-void removeParticleKeepingNumbers(physik::State &sim, int index,
+void removeParticleKeepingNumbers(physik::SimulationState &sim, int index,
                                   std::int16_t &selectedParticle,
                                   std::int32_t &pickedName) {
   const std::int32_t countBefore = sim.particleCount;
@@ -23,9 +23,9 @@ void removeParticleKeepingNumbers(physik::State &sim, int index,
   pickedName = numberAfterRemoval(pickedName, index, countBefore);
 }
 
-void removeParticleKeepingNumbers(physik::State &sim, int index,
+void removeParticleKeepingNumbers(physik::SimulationState &sim, int index,
                                   std::int16_t &selectedParticle,
-                                  ogl::State &scene) {
+                                  ogl::SceneState &scene) {
   const std::int32_t countBefore = sim.particleCount;
   removeParticleKeepingNumbers(sim, index, selectedParticle, scene.pickedName);
   if (sim.particleCount == countBefore)

@@ -17,7 +17,7 @@ std::int32_t numberAfterRemoval(std::int32_t number, int removed,
 // Removes particle `index` (0 or a number outside the live range removes
 // nothing) and moves `selectedParticle` and `pickedName` with the
 // renumbering.
-void removeParticleKeepingNumbers(physik::State &sim, int index,
+void removeParticleKeepingNumbers(physik::SimulationState &sim, int index,
                                   std::int16_t &selectedParticle,
                                   std::int32_t &pickedName);
 
@@ -26,6 +26,6 @@ void removeParticleKeepingNumbers(physik::State &sim, int index,
 // among the points of the last build, and must not find a number that has
 // moved on or gone. The removed particle's point is named 0, which no pick
 // finds.
-void removeParticleKeepingNumbers(physik::State &sim, int index,
+void removeParticleKeepingNumbers(physik::SimulationState &sim, int index,
                                   std::int16_t &selectedParticle,
-                                  ogl::State &scene);
+                                  ogl::SceneState &scene);

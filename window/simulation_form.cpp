@@ -36,8 +36,8 @@ std::int32_t maxOf(std::int32_t a, std::int32_t b) { return a >= b ? a : b; }
 
 SimulationForm::SimulationForm(physik::Messages &messages, QWidget *parent)
     : QWidget(parent), messages_(messages),
-      sim_(std::make_unique<physik::State>()),
-      scene_(std::make_unique<ogl::State>()) {
+      sim_(std::make_unique<physik::SimulationState>()),
+      scene_(std::make_unique<ogl::SceneState>()) {
   sim_->views = this;
   sim_->messages = &messages_;
   setWindowTitle(QStringLiteral("Form1"));
@@ -173,7 +173,7 @@ void SimulationForm::drawScene() {
 }
 
 void SimulationForm::Form_Load() {
-  physik::State &sim = *sim_;
+  physik::SimulationState &sim = *sim_;
   sim.random->seed(physik::startUpSeed);
   Vektor::initUnitFrame(sim.unitFrame);
   const glBasic::GlTarget target =
@@ -258,7 +258,7 @@ void SimulationForm::attractionButton_Click() {
 void SimulationForm::Command1_Click() { physik::bondByDistance(*sim_, 10, 45); }
 
 void SimulationForm::Command2_Click() {
-  physik::State &sim = *sim_;
+  physik::SimulationState &sim = *sim_;
   // With every particle gone there is nothing to pick from.
   if (sim.particleCount <= 0)
     return;

@@ -30,9 +30,9 @@ public:
   explicit SimulationForm(physik::Messages &messages,
                           QWidget *parent = nullptr);
 
-  physik::State &sim() { return *sim_; }
-  glBasic::State &gl() { return gl_; }
-  ogl::State &scene() { return *scene_; }
+  physik::SimulationState &sim() { return *sim_; }
+  glBasic::ViewState &gl() { return gl_; }
+  ogl::SceneState &scene() { return *scene_; }
   // Whether start-up has run (it runs inside the first show).
   bool loaded() const { return loaded_; }
 
@@ -90,9 +90,9 @@ private:
   void startUp();
 
   physik::Messages &messages_;
-  std::unique_ptr<physik::State> sim_;
-  glBasic::State gl_;
-  std::unique_ptr<ogl::State> scene_;
+  std::unique_ptr<physik::SimulationState> sim_;
+  glBasic::ViewState gl_;
+  std::unique_ptr<ogl::SceneState> scene_;
   bool loaded_ = false;
   bool shown_ = false;
 };

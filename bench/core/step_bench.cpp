@@ -10,10 +10,10 @@
 
 namespace {
 
-using physik::State;
+using physik::SimulationState;
 
-std::unique_ptr<State> startUpAssembly() {
-  auto state = std::make_unique<State>();
+std::unique_ptr<SimulationState> startUpAssembly() {
+  auto state = std::make_unique<SimulationState>();
   Vektor::initUnitFrame(state->unitFrame);
   physik::initSimulation(*state, nullptr);
   return state;
@@ -22,10 +22,10 @@ std::unique_ptr<State> startUpAssembly() {
 // Copies of the start-up shell on a 3 x 3 grid across the wrapped x-y
 // square, in layers along z, until the table is full; the last copy is cut
 // short and keeps the springs among the particles it has.
-std::unique_ptr<State> fullTable() {
+std::unique_ptr<SimulationState> fullTable() {
   const auto shell = startUpAssembly();
   const int shellSize = shell->particleCount;
-  auto state = std::make_unique<State>();
+  auto state = std::make_unique<SimulationState>();
   Vektor::initUnitFrame(state->unitFrame);
   const float spacing = 500.0f / 3;
   for (int copy = 0; state->particleCount < physik::maxParticles; ++copy) {
@@ -46,7 +46,7 @@ std::unique_ptr<State> fullTable() {
   return state;
 }
 
-void runSteps(benchmark::State &bench, State &state) {
+void runSteps(benchmark::State &bench, SimulationState &state) {
   state.paused = physik::flagFalse;
   state.attractionMode = static_cast<std::int16_t>(bench.range(0));
   for (auto _ : bench)

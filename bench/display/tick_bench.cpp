@@ -37,9 +37,9 @@ struct Tick final : physik::Views {
   }
 
   std::unique_ptr<GlView> view;
-  glBasic::State gl;
-  std::unique_ptr<ogl::State> scene = std::make_unique<ogl::State>();
-  std::unique_ptr<physik::State> sim = std::make_unique<physik::State>();
+  glBasic::ViewState gl;
+  std::unique_ptr<ogl::SceneState> scene = std::make_unique<ogl::SceneState>();
+  std::unique_ptr<physik::SimulationState> sim = std::make_unique<physik::SimulationState>();
   physik::NoMessages messages;
   float mausX = 0, mausY = 0;
 };
@@ -55,7 +55,7 @@ bool startTick(Tick &t) {
     return false;
   Vektor::initUnitFrame(t.sim->unitFrame);
   glBasic::initGl(t.gl, glBasic::makeGlTarget(*t.view), t.messages);
-  if (!t.gl.glContext)
+  if (!t.gl.hasContext)
     return false;
   ogl::initScene(*t.scene, t.gl);
   Vektor::CoordFrame camera = t.sim->unitFrame;

@@ -11,8 +11,8 @@
 
 namespace {
 
-std::unique_ptr<physik::State> startAssembly(physik::Picture &picture) {
-  auto state = std::make_unique<physik::State>();
+std::unique_ptr<physik::SimulationState> startAssembly(physik::Picture &picture) {
+  auto state = std::make_unique<physik::SimulationState>();
   Vektor::initUnitFrame(state->unitFrame);
   physik::initSimulation(*state, &picture);
   return state;

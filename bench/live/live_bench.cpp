@@ -194,7 +194,7 @@ void liveTick(benchmark::State &state) {
     SimulationForm form(messages);
     setUpCase(form, which);
     form.show();
-    if (!QTest::qWaitForWindowExposed(&form) || !form.gl().glContext) {
+    if (!QTest::qWaitForWindowExposed(&form) || !form.gl().hasContext) {
       state.SkipWithError("no shown window with a usable GL context");
       return;
     }
@@ -204,7 +204,7 @@ void liveTick(benchmark::State &state) {
     StagedViews stagedViews(form, surface);
     if (staged) {
       form.sim().views = &stagedViews;
-      form.gl().glTarget.hDC = &surface;
+      form.gl().glTarget.surface = &surface;
     }
 
     long ticks = 0;
@@ -256,9 +256,9 @@ void liveTick(benchmark::State &state) {
       // the run left it.
       form.timer->stop();
       form.sim().views = &form;
-      form.gl().glTarget.hDC = &view;
-      ogl::State &scene = form.scene();
-      glBasic::State &gl = form.gl();
+      form.gl().glTarget.surface = &view;
+      ogl::SceneState &scene = form.scene();
+      glBasic::ViewState &gl = form.gl();
       const auto x = static_cast<float>(form.mausX);
       const auto y = static_cast<float>(form.mausY);
       state.counters["pick_ms"] = msPerCall(

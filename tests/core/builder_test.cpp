@@ -11,12 +11,12 @@
 
 namespace {
 
-using physik::State;
+using physik::SimulationState;
 using Vektor::Vector3;
 
 class RecordingViews final : public physik::Views {
 public:
-  explicit RecordingViews(const State &state) : state_(state) {}
+  explicit RecordingViews(const SimulationState &state) : state_(state) {}
   int oglCheckboxValue() const override { return 1; }
   void drawScene() override {
     ++draws;
@@ -30,7 +30,7 @@ public:
   int binsAtDraw = 0;
 
 private:
-  const State &state_;
+  const SimulationState &state_;
 };
 
 class RecordingMessages final : public physik::Messages {
@@ -39,7 +39,7 @@ public:
   std::vector<std::string> shown;
 };
 
-float distance(const State &state, int i, int j) {
+float distance(const SimulationState &state, int i, int j) {
   return Vektor::vectorLength(Vektor::vectorFromTo(
       state.particles[i].position, state.particles[j].position));
 }
@@ -51,7 +51,7 @@ bool isShell(int i) { return i <= 60; }
 class StartUp : public ::testing::Test {
 protected:
   void SetUp() override {
-    state = std::make_unique<State>();
+    state = std::make_unique<SimulationState>();
     views = std::make_unique<RecordingViews>(*state);
     state->views = views.get();
     state->messages = &messages;
@@ -67,7 +67,7 @@ protected:
     return pairs;
   }
 
-  std::unique_ptr<State> state;
+  std::unique_ptr<SimulationState> state;
   std::unique_ptr<RecordingViews> views;
   RecordingMessages messages;
   testsupport::SilentPicture picture{0, 0};

@@ -9,18 +9,18 @@
 
 namespace {
 
-using physik::State;
+using physik::SimulationState;
 using physik::TriangleRef;
 
-std::unique_ptr<State> startUpState() {
-  auto state = std::make_unique<State>();
+std::unique_ptr<SimulationState> startUpState() {
+  auto state = std::make_unique<SimulationState>();
   Vektor::initUnitFrame(state->unitFrame);
   physik::initSimulation(*state, nullptr);
   return state;
 }
 
-std::unique_ptr<State> copyOf(const State &state) {
-  auto copy = std::make_unique<State>();
+std::unique_ptr<SimulationState> copyOf(const SimulationState &state) {
+  auto copy = std::make_unique<SimulationState>();
   copy->particles = state.particles;
   copy->particleCount = state.particleCount;
   copy->bonds = state.bonds;
@@ -44,7 +44,7 @@ void expectSameParticle(const physik::Particle &actual,
   EXPECT_EQ(actual.marked, expected.marked) << "slot " << slot;
 }
 
-void expectUnchanged(const State &actual, const State &before) {
+void expectUnchanged(const SimulationState &actual, const SimulationState &before) {
   ASSERT_EQ(actual.particleCount, before.particleCount);
   ASSERT_EQ(actual.triangleCount, before.triangleCount);
   for (int i = 1; i <= before.particleCount; ++i) {
@@ -164,7 +164,7 @@ TEST(Removal, TrianglesAreRenumberedOrDropped) {
       {31, {{10, 20, 30}, {1, 5, 9}, {24, 25, 26}, {3, 4, 39}}},
   };
   for (const Case &c : cases) {
-    auto state = std::make_unique<State>();
+    auto state = std::make_unique<SimulationState>();
     state->particleCount = 40;
     for (const TriangleRef &t : listed)
       state->triangles[++state->triangleCount] = t;

@@ -14,7 +14,7 @@ class CameraTest : public GlViewTest {};
 
 TEST_F(CameraTest, StartUpGivesTheViewportAndPerspectiveOfTheView) {
   startView(400, 300);
-  EXPECT_TRUE(gl.glContext);
+  EXPECT_TRUE(gl.hasContext);
   EXPECT_TRUE(messages.shown.empty());
   EXPECT_EQ(gl.glTarget.width, 400);
   EXPECT_EQ(gl.glTarget.height, 300);
@@ -133,7 +133,7 @@ TEST_F(CameraTest,
   ogl::pickAt(*scene, gl, 100, 50, 2, 2, gl.cameraFrame);
   ogl::resolvePick(*scene);
 
-  EXPECT_FALSE(gl.glContext);
+  EXPECT_FALSE(gl.hasContext);
   EXPECT_EQ(messages.shown,
             std::vector<std::string>{"Could not retrieve pixel format!"});
   EXPECT_EQ(ogl::pickedItem(*scene), 0);

@@ -52,8 +52,8 @@ protected:
   void pushFogAway();
 
   std::unique_ptr<GlView> view;
-  glBasic::State gl;
-  std::unique_ptr<ogl::State> scene = std::make_unique<ogl::State>();
-  std::unique_ptr<physik::State> sim = std::make_unique<physik::State>();
+  glBasic::ViewState gl;
+  std::unique_ptr<ogl::SceneState> scene = std::make_unique<ogl::SceneState>();
+  std::unique_ptr<physik::SimulationState> sim = std::make_unique<physik::SimulationState>();
   RecordingMessages messages;
 };

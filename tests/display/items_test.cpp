@@ -28,7 +28,7 @@ protected:
     return {list.begin() + 1, list.begin() + 1 + list[0]};
   }
 
-  std::unique_ptr<ogl::State> scene = std::make_unique<ogl::State>();
+  std::unique_ptr<ogl::SceneState> scene = std::make_unique<ogl::SceneState>();
   RecordingMessages messages;
 };
 

@@ -8,8 +8,8 @@
 
 namespace flattest {
 
-inline std::unique_ptr<physik::State> startState() {
-  auto state = std::make_unique<physik::State>();
+inline std::unique_ptr<physik::SimulationState> startState() {
+  auto state = std::make_unique<physik::SimulationState>();
   Vektor::initUnitFrame(state->unitFrame);
   state->flatFrame = state->unitFrame;
   state->flatFrame.ez = state->flatFrame.ey;
@@ -18,11 +18,11 @@ inline std::unique_ptr<physik::State> startState() {
   return state;
 }
 
-inline void addParticle(physik::State &state, Vektor::Vector3 position) {
+inline void addParticle(physik::SimulationState &state, Vektor::Vector3 position) {
   state.particles[++state.particleCount].position = position;
 }
 
-inline void bond(physik::State &state, int i, int j) {
+inline void bond(physik::SimulationState &state, int i, int j) {
   state.bonds[i][j] = 1;
   state.bonds[j][i] = 1;
 }

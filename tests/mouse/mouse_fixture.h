@@ -25,12 +25,12 @@ class MouseTest : public testing::Test {
 protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(testsupport::openForm(form, messages));
-    ASSERT_TRUE(form->gl().glContext);
+    ASSERT_TRUE(form->gl().hasContext);
     // One tick puts the 3-D frame on show and picks once.
     form->timer_Timer();
   }
 
-  physik::State &sim() { return form->sim(); }
+  physik::SimulationState &sim() { return form->sim(); }
   ViewPicture *view() { return form->anzeigePicture; }
 
   // A real mouse event at (x, y) of the view's drawing area. `button` is

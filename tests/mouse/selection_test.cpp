@@ -13,7 +13,7 @@
 
 namespace {
 
-QString distanceText(const physik::State &sim, int a, int b) {
+QString distanceText(const physik::SimulationState &sim, int a, int b) {
   const float d = Vektor::vectorLength(Vektor::vectorFromTo(
       sim.particles[a].position, sim.particles[b].position));
   return QLocale().toString(static_cast<double>(d), 'g', 7);

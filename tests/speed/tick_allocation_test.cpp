@@ -11,7 +11,7 @@ using testsupport::allocationsDuring;
 // What the window hands the step: build, then render.
 class DrawingViews final : public physik::Views {
 public:
-  DrawingViews(ogl::State &scene, glBasic::State &gl, physik::State &sim)
+  DrawingViews(ogl::SceneState &scene, glBasic::ViewState &gl, physik::SimulationState &sim)
       : scene_(scene), gl_(gl), sim_(sim) {}
   int oglCheckboxValue() const override { return 1; }
   void drawScene() override {
@@ -20,9 +20,9 @@ public:
   }
 
 private:
-  ogl::State &scene_;
-  glBasic::State &gl_;
-  physik::State &sim_;
+  ogl::SceneState &scene_;
+  glBasic::ViewState &gl_;
+  physik::SimulationState &sim_;
 };
 
 class TickAllocationTest : public SpeedTest {

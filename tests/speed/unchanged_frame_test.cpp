@@ -13,9 +13,9 @@ namespace {
 
 // What a change may reach.
 struct Parts {
-  glBasic::State &gl;
-  ogl::State &scene;
-  physik::State &sim;
+  glBasic::ViewState &gl;
+  ogl::SceneState &scene;
+  physik::SimulationState &sim;
   GlView &view;
 };
 

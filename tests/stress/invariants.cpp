@@ -13,11 +13,11 @@ bool finite(const Vektor::Vector3 &v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-bool live(int index, const physik::State &sim) {
+bool live(int index, const physik::SimulationState &sim) {
   return index >= 1 && index <= sim.particleCount;
 }
 
-bool bonded(const physik::State &sim, int i, int j) {
+bool bonded(const physik::SimulationState &sim, int i, int j) {
   return sim.bonds[i][j] == 1;
 }
 
@@ -35,7 +35,7 @@ bool isProgramMessage(std::string_view text) {
          text == physik::nonFiniteStopMessage;
 }
 
-std::string checkSimulation(const physik::State &sim) {
+std::string checkSimulation(const physik::SimulationState &sim) {
   const int n = sim.particleCount;
   if (n < 0 || n > physik::maxParticles)
     return say("particleCount ", n);
@@ -68,8 +68,8 @@ std::string checkSimulation(const physik::State &sim) {
   return {};
 }
 
-std::string checkWindowNumbers(const physik::State &sim,
-                               const ogl::State &scene,
+std::string checkWindowNumbers(const physik::SimulationState &sim,
+                               const ogl::SceneState &scene,
                                std::int32_t selectedParticle,
                                float fieldOfView) {
   const int n = sim.particleCount;

@@ -18,9 +18,9 @@ namespace stress {
 bool isProgramMessage(std::string_view text);
 
 // An empty text when everything holds, else what broke first.
-std::string checkSimulation(const physik::State &sim);
-std::string checkWindowNumbers(const physik::State &sim,
-                               const ogl::State &scene,
+std::string checkSimulation(const physik::SimulationState &sim);
+std::string checkWindowNumbers(const physik::SimulationState &sim,
+                               const ogl::SceneState &scene,
                                std::int32_t selectedParticle,
                                float fieldOfView);
 std::string checkMessages(const std::vector<std::string> &shown);

@@ -17,7 +17,7 @@
 
 namespace {
 
-using physik::State;
+using physik::SimulationState;
 
 constexpr float floatMax = std::numeric_limits<float>::max();
 constexpr float infinity = std::numeric_limits<float>::infinity();
@@ -47,7 +47,7 @@ bool sameBits(const Vektor::Vector3 &a, const Vektor::Vector3 &b) {
 struct Injection {
   const char *name;
   // Spoils the running start-up assembly.
-  std::function<void(State &)> spoil;
+  std::function<void(SimulationState &)> spoil;
 };
 
 void PrintTo(const Injection &injection, std::ostream *out) {
@@ -69,7 +69,7 @@ protected:
     views.draws = 0;
   }
 
-  std::unique_ptr<State> state = std::make_unique<State>();
+  std::unique_ptr<SimulationState> state = std::make_unique<SimulationState>();
   Recorded messages;
   Redraws views;
 };
@@ -114,11 +114,11 @@ INSTANTIATE_TEST_SUITE_P(
     Injections, NonFiniteStepTest,
     testing::Values(
         Injection{"VelocityNotANumber",
-                  [](State &s) { s.particles[7].velocity.y = notANumber; }},
+                  [](SimulationState &s) { s.particles[7].velocity.y = notANumber; }},
         Injection{"PositionInfinite",
-                  [](State &s) { s.particles[70].position.z = -infinity; }},
+                  [](SimulationState &s) { s.particles[70].position.z = -infinity; }},
         Injection{"IntegrationOverflows",
-                  [](State &s) {
+                  [](SimulationState &s) {
                     // Unbonded and far from every other particle in z: no
                     // force acts, the position alone leaves the range.
                     physik::Particle &p = s.particles[92];
@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                       s.bonds[i][92] = s.bonds[92][i] = 0;
                   }},
         Injection{"SpringOverflows",
-                  [](State &s) {
+                  [](SimulationState &s) {
                     // A bonded pair so far apart that its squared distance
                     // has no float.
                     s.particles[61].position.z = 1e30f;
@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(NonFiniteStep, LargeButFiniteValuesRunOn) {
-  auto state = std::make_unique<State>();
+  auto state = std::make_unique<SimulationState>();
   Recorded messages;
   state->messages = &messages;
   state->particleCount = 1;

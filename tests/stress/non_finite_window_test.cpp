@@ -35,7 +35,7 @@ protected:
     form->timer_Timer();
   }
 
-  physik::State &sim() { return form->sim(); }
+  physik::SimulationState &sim() { return form->sim(); }
   ViewPicture *view() { return form->anzeigePicture; }
 
   void send(QEvent::Type type, QPointF at, Qt::MouseButton button,

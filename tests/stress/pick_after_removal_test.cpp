@@ -29,7 +29,7 @@ protected:
     form->timer_Timer();
   }
 
-  physik::State &sim() { return form->sim(); }
+  physik::SimulationState &sim() { return form->sim(); }
 
   // Puts the pointer on the particle nearest the eye, picks it in 3-D and
   // then turns to the flat view, whose tick picks among the same points.

@@ -177,7 +177,7 @@ private:
       recent_.pop_front();
   }
 
-  physik::State &sim() { return form_->sim(); }
+  physik::SimulationState &sim() { return form_->sim(); }
 
   void clickControl() {
     SimulationForm &f = *form_;

@@ -37,7 +37,7 @@ class SoakTest : public testing::TestWithParam<int> {};
 
 TEST_P(SoakTest, EveryValueStaysFiniteThroughTheWholeRun) {
   const long steps = soakSteps();
-  auto state = std::make_unique<physik::State>();
+  auto state = std::make_unique<physik::SimulationState>();
   Recorded messages;
   state->messages = &messages;
   state->random->seed(physik::startUpSeed);

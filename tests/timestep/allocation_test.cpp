@@ -23,7 +23,7 @@ TEST(AllocationTest, TheCounterSeesAnAllocation) {
 }
 
 TEST(AllocationTest, AThousandRunningStepsAllocateNothing) {
-  auto state = std::make_unique<physik::State>();
+  auto state = std::make_unique<physik::SimulationState>();
   Vektor::initUnitFrame(state->unitFrame);
   physik::initSimulation(*state, nullptr);
   state->paused = physik::flagFalse;

@@ -9,7 +9,7 @@ namespace {
 
 using namespace steptest;
 
-std::unique_ptr<State> startUp(std::int16_t mode) {
+std::unique_ptr<SimulationState> startUp(std::int16_t mode) {
   auto state = makeState();
   state->random->seed(physik::startUpSeed);
   Vektor::initUnitFrame(state->unitFrame);
@@ -22,7 +22,7 @@ std::unique_ptr<State> startUp(std::int16_t mode) {
   return state;
 }
 
-void run(State &state, int steps) {
+void run(SimulationState &state, int steps) {
   for (int k = 1; k <= steps; ++k) {
     if (k % 500 == 0)
       physik::requestShake(state);

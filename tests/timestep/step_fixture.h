@@ -14,13 +14,13 @@
 
 namespace steptest {
 
-using physik::State;
+using physik::SimulationState;
 using Vektor::Vector3;
 
 // The state holds a 1000 × 1000 bond matrix: keep it off the stack.
-inline std::unique_ptr<State> makeState() { return std::make_unique<State>(); }
+inline std::unique_ptr<SimulationState> makeState() { return std::make_unique<SimulationState>(); }
 
-inline int addParticle(State &state, Vector3 position, std::int16_t kind,
+inline int addParticle(SimulationState &state, Vector3 position, std::int16_t kind,
                        Vector3 velocity = {}) {
   const int index = ++state.particleCount;
   physik::Particle &p = state.particles[index];
@@ -30,7 +30,7 @@ inline int addParticle(State &state, Vector3 position, std::int16_t kind,
   return index;
 }
 
-inline void bond(State &state, int i, int j) {
+inline void bond(SimulationState &state, int i, int j) {
   state.bonds[i][j] = 1;
   state.bonds[j][i] = 1;
 }

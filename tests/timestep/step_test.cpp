@@ -16,7 +16,7 @@ using physik::flagTrue;
 using physik::shellKind;
 
 // Two springs under tension, moving, with some histogram bars to clear.
-std::unique_ptr<State> movingPair() {
+std::unique_ptr<SimulationState> movingPair() {
   auto state = makeState();
   addParticle(*state, {0, 0, 0}, shellKind, {1, 0.5f, 0});
   addParticle(*state, {55, 0, 0}, faceCentreKind, {0, -1, 2});

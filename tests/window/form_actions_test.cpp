@@ -31,7 +31,7 @@ bool samePosition(const Vektor::Vector3 &a, const Vektor::Vector3 &b) {
   return a.x == b.x && a.y == b.y && a.z == b.z;
 }
 
-std::vector<Vektor::Vector3> livePositions(const physik::State &sim) {
+std::vector<Vektor::Vector3> livePositions(const physik::SimulationState &sim) {
   std::vector<Vektor::Vector3> out;
   for (int i = 1; i <= sim.particleCount; ++i)
     out.push_back(sim.particles[i].position);

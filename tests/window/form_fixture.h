@@ -21,7 +21,7 @@ protected:
 
   void click(QWidget *control) { QTest::mouseClick(control, Qt::LeftButton); }
 
-  physik::State &sim() { return form->sim(); }
+  physik::SimulationState &sim() { return form->sim(); }
 
   RecordingMessages messages;
   std::unique_ptr<SimulationForm> form;

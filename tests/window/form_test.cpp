@@ -93,7 +93,7 @@ TEST_F(FormTest, PicturesHaveTheirColours) {
 
 TEST_F(FormTest, StartUpBuildsThePausedAssemblyAndPlacesTheCamera) {
   EXPECT_TRUE(messages.shown.empty());
-  EXPECT_TRUE(form->gl().glContext);
+  EXPECT_TRUE(form->gl().hasContext);
   EXPECT_EQ(sim().views, form.get());
   EXPECT_EQ(sim().messages, &messages);
   EXPECT_EQ(sim().flatPicture, &form->anzeigePicture->flatPicture());
