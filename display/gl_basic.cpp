@@ -51,7 +51,8 @@ bool setupPixelFormat(GlSurface &surface, physik::Messages &messages) {
   return false;
 }
 
-void initGl(ViewState &state, const GlTarget &target, physik::Messages &messages) {
+void initGl(ViewState &state, const GlTarget &target,
+            physik::Messages &messages) {
   state.glTarget = target;
   state.hasContext =
       target.surface != nullptr && setupPixelFormat(*target.surface, messages);
@@ -72,8 +73,8 @@ void swapGlBuffers(ViewState &state) {
     state.glTarget.surface->present();
 }
 
-void setViewport(ViewState &state, std::int32_t x, std::int32_t y, std::int32_t w,
-                 std::int32_t h) {
+void setViewport(ViewState &state, std::int32_t x, std::int32_t y,
+                 std::int32_t w, std::int32_t h) {
   state.logicalWidth = w;
   state.logicalHeight = h;
   if (!useContext(state))
@@ -131,7 +132,8 @@ void applyPerspective(const ViewState &state) {
   gluPerspective(state.fovY, state.aspect, state.zNear, state.zFar);
 }
 
-Vektor::Vector3 unprojectPoint(const ViewState &state, const Vektor::Vector3 &p) {
+Vektor::Vector3 unprojectPoint(const ViewState &state,
+                               const Vektor::Vector3 &p) {
   // p is in logical pixels from the top-left corner; the viewport and the
   // window coordinates of GL are device pixels from the bottom-left corner.
   const double ratio = pixelRatio(state);

@@ -46,10 +46,11 @@ GlTarget makeGlTarget(GlSurface &surface);
 // Shows "Could not retrieve pixel format!" once when the surface has no
 // usable format. Returns whether it has one.
 bool setupPixelFormat(GlSurface &surface, physik::Messages &messages);
-void initGl(ViewState &state, const GlTarget &target, physik::Messages &messages);
+void initGl(ViewState &state, const GlTarget &target,
+            physik::Messages &messages);
 void swapGlBuffers(ViewState &state);
-void setViewport(ViewState &state, std::int32_t x, std::int32_t y, std::int32_t w,
-                 std::int32_t h);
+void setViewport(ViewState &state, std::int32_t x, std::int32_t y,
+                 std::int32_t w, std::int32_t h);
 void resizeViewport(ViewState &state, std::int32_t x, std::int32_t y,
                     std::int32_t w, std::int32_t h);
 void lookAt(ViewState &state, const Vektor::Vector3 &eye,
@@ -58,7 +59,8 @@ void setProjection(ViewState &state, float fovYDegrees, float near, float far);
 // Raw gluPerspective with the stored values; the context must be current.
 void applyPerspective(const ViewState &state);
 // p: logical pixels from the top-left corner, window depth in [0, 1].
-Vektor::Vector3 unprojectPoint(const ViewState &state, const Vektor::Vector3 &p);
+Vektor::Vector3 unprojectPoint(const ViewState &state,
+                               const Vektor::Vector3 &p);
 // The inverse: where world point p lands with the stored matrices, in
 // logical pixels from the top-left corner, with its window depth as z.
 // (0, 0, 0) when the point has no place in the window (it lies in the

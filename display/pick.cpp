@@ -4,8 +4,8 @@
 
 namespace ogl {
 
-void pickAt(SceneState &state, glBasic::ViewState &gl, float cursorX, float cursorY,
-            float halfWidth, float halfHeight,
+void pickAt(SceneState &state, glBasic::ViewState &gl, float cursorX,
+            float cursorY, float halfWidth, float halfHeight,
             const Vektor::CoordFrame &camera) {
   using Vektor::Vector3;
   if (!gl.hasContext || gl.glTarget.surface == nullptr)

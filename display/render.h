@@ -26,8 +26,8 @@ void drawItems(const SceneState &state, std::int16_t all);
 // The same picture drawn with one begin/end pair per primitive, as the items
 // are listed: the plain form that drawItems must match pixel for pixel.
 void drawItemsEachApart(const SceneState &state, std::int16_t all);
-void pickAt(SceneState &state, glBasic::ViewState &gl, float cursorX, float cursorY,
-            float halfWidth, float halfHeight,
+void pickAt(SceneState &state, glBasic::ViewState &gl, float cursorX,
+            float cursorY, float halfWidth, float halfHeight,
             const Vektor::CoordFrame &camera);
 void resolvePick(SceneState &state);
 std::int32_t pickedItem(const SceneState &state);

@@ -90,7 +90,8 @@ void addTriangles(SceneState &state, const physik::SimulationState &sim) {
 
 } // namespace
 
-void buildScene(SceneState &state, glBasic::ViewState &gl, const physik::SimulationState &sim) {
+void buildScene(SceneState &state, glBasic::ViewState &gl,
+                const physik::SimulationState &sim) {
   float maxDepth = -1000;
   float minDepth = 1000;
   state.oglItemCount = 0;
@@ -110,6 +111,8 @@ void buildScene(SceneState &state, glBasic::ViewState &gl, const physik::Simulat
   indexItems(state);
 }
 
-void renderScene(SceneState &state, glBasic::ViewState &gl) { drawFrame(state, gl); }
+void renderScene(SceneState &state, glBasic::ViewState &gl) {
+  drawFrame(state, gl);
+}
 
 } // namespace ogl

@@ -7,7 +7,8 @@
 
 namespace ogl {
 
-void buildScene(SceneState &state, glBasic::ViewState &gl, const physik::SimulationState &sim);
+void buildScene(SceneState &state, glBasic::ViewState &gl,
+                const physik::SimulationState &sim);
 void renderScene(SceneState &state, glBasic::ViewState &gl);
 
 } // namespace ogl

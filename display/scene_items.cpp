@@ -2,8 +2,8 @@
 
 namespace ogl {
 
-std::int32_t addItem(SceneState &state, std::int32_t kind, float x, float y, float z,
-                     std::int16_t visible, std::int32_t colour,
+std::int32_t addItem(SceneState &state, std::int32_t kind, float x, float y,
+                     float z, std::int16_t visible, std::int32_t colour,
                      std::int32_t name) {
   // The list has a fixed size: once it is full, further items are dropped
   // (number 0, "none") and the frame is drawn with what fits.

@@ -77,8 +77,8 @@ struct SceneState {
   FrameOnShow frameOnShow{};
 };
 
-std::int32_t addItem(SceneState &state, std::int32_t kind, float x, float y, float z,
-                     std::int16_t visible, std::int32_t colour,
+std::int32_t addItem(SceneState &state, std::int32_t kind, float x, float y,
+                     float z, std::int16_t visible, std::int32_t colour,
                      std::int32_t name);
 std::int32_t addPoint(SceneState &state, const Vektor::Vector3 &position,
                       std::int16_t visible, std::int32_t colour,

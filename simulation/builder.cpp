@@ -102,9 +102,12 @@ OuterRow outerNeighbours(const NeighbourTable &table, int end, int vertex) {
   return row;
 }
 
-Vector3 pos(const SimulationState &state, int i) { return state.particles[i].position; }
+Vector3 pos(const SimulationState &state, int i) {
+  return state.particles[i].position;
+}
 
-int addFaceCentre(SimulationState &state, int &lastCentre, const Vector3 &position) {
+int addFaceCentre(SimulationState &state, int &lastCentre,
+                  const Vector3 &position) {
   ++lastCentre;
   Particle &centre = state.particles[lastCentre];
   centre.position = position;
@@ -114,8 +117,8 @@ int addFaceCentre(SimulationState &state, int &lastCentre, const Vector3 &positi
 
 // The angle (A, i, B) closes a hexagon when an outer neighbour of A and an
 // outer neighbour of B share a neighbour X.
-void tryHexagon(SimulationState &state, const NeighbourTable &table, int i, int a, int b,
-                const OuterRow &outerA, const OuterRow &outerB,
+void tryHexagon(SimulationState &state, const NeighbourTable &table, int i,
+                int a, int b, const OuterRow &outerA, const OuterRow &outerB,
                 int &lastCentre) {
   const float sixth = static_cast<float>(1.0 / 6.0);
   for (int u = 1; u <= outerSlots; ++u)
@@ -137,8 +140,8 @@ void tryHexagon(SimulationState &state, const NeighbourTable &table, int i, int 
 
 // The angle (A, i, B) closes a pentagon when an outer neighbour of A is
 // itself joined to an outer neighbour of B.
-void tryPentagon(SimulationState &state, const NeighbourTable &table, int i, int a, int b,
-                 const OuterRow &outerA, const OuterRow &outerB,
+void tryPentagon(SimulationState &state, const NeighbourTable &table, int i,
+                 int a, int b, const OuterRow &outerA, const OuterRow &outerB,
                  int &lastCentre) {
   const float fifth = static_cast<float>(1.0 / 5.0);
   for (int u = 1; u <= outerSlots; ++u)

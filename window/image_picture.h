@@ -30,8 +30,7 @@ public:
             physik::Rgb colour) override;
   void box(double x, double y, double dx, double dy,
            physik::Rgb colour) override;
-  void circle(double cx, double cy, double radius,
-              physik::Rgb colour) override;
+  void circle(double cx, double cy, double radius, physik::Rgb colour) override;
   void point(double x, double y) override;
 
 private:

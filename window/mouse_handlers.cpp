@@ -62,8 +62,8 @@ bool fitsInInt16(double value) {
 
 // Red circles round every particle within reach of the press; the last one
 // reached, the highest number, is the one selected.
-void selectWithinReach(physik::SimulationState &sim, std::int16_t &selectedParticle,
-                       float x, float y) {
+void selectWithinReach(physik::SimulationState &sim,
+                       std::int16_t &selectedParticle, float x, float y) {
   for (int i = 1; i <= sim.particleCount; ++i) {
     const double fx = flatPointX(sim, i);
     const double fy = flatPointY(sim, i);

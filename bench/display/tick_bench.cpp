@@ -39,7 +39,8 @@ struct Tick final : physik::Views {
   std::unique_ptr<GlView> view;
   glBasic::ViewState gl;
   std::unique_ptr<ogl::SceneState> scene = std::make_unique<ogl::SceneState>();
-  std::unique_ptr<physik::SimulationState> sim = std::make_unique<physik::SimulationState>();
+  std::unique_ptr<physik::SimulationState> sim =
+      std::make_unique<physik::SimulationState>();
   physik::NoMessages messages;
   float mausX = 0, mausY = 0;
 };

@@ -11,7 +11,8 @@
 
 namespace {
 
-std::unique_ptr<physik::SimulationState> startAssembly(physik::Picture &picture) {
+std::unique_ptr<physik::SimulationState>
+startAssembly(physik::Picture &picture) {
   auto state = std::make_unique<physik::SimulationState>();
   Vektor::initUnitFrame(state->unitFrame);
   physik::initSimulation(*state, &picture);

@@ -44,7 +44,8 @@ void expectSameParticle(const physik::Particle &actual,
   EXPECT_EQ(actual.marked, expected.marked) << "slot " << slot;
 }
 
-void expectUnchanged(const SimulationState &actual, const SimulationState &before) {
+void expectUnchanged(const SimulationState &actual,
+                     const SimulationState &before) {
   ASSERT_EQ(actual.particleCount, before.particleCount);
   ASSERT_EQ(actual.triangleCount, before.triangleCount);
   for (int i = 1; i <= before.particleCount; ++i) {

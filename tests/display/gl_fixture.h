@@ -54,6 +54,7 @@ protected:
   std::unique_ptr<GlView> view;
   glBasic::ViewState gl;
   std::unique_ptr<ogl::SceneState> scene = std::make_unique<ogl::SceneState>();
-  std::unique_ptr<physik::SimulationState> sim = std::make_unique<physik::SimulationState>();
+  std::unique_ptr<physik::SimulationState> sim =
+      std::make_unique<physik::SimulationState>();
   RecordingMessages messages;
 };

@@ -18,7 +18,8 @@ inline std::unique_ptr<physik::SimulationState> startState() {
   return state;
 }
 
-inline void addParticle(physik::SimulationState &state, Vektor::Vector3 position) {
+inline void addParticle(physik::SimulationState &state,
+                        Vektor::Vector3 position) {
   state.particles[++state.particleCount].position = position;
 }
 

@@ -11,7 +11,8 @@ using testsupport::allocationsDuring;
 // What the window hands the step: build, then render.
 class DrawingViews final : public physik::Views {
 public:
-  DrawingViews(ogl::SceneState &scene, glBasic::ViewState &gl, physik::SimulationState &sim)
+  DrawingViews(ogl::SceneState &scene, glBasic::ViewState &gl,
+               physik::SimulationState &sim)
       : scene_(scene), gl_(gl), sim_(sim) {}
   int oglCheckboxValue() const override { return 1; }
   void drawScene() override {

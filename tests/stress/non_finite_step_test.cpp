@@ -112,27 +112,31 @@ TEST_P(NonFiniteStepTest, StopsBeforeMovingAnythingAndSaysWhy) {
 // carries beyond the float range from finite ones.
 INSTANTIATE_TEST_SUITE_P(
     Injections, NonFiniteStepTest,
-    testing::Values(
-        Injection{"VelocityNotANumber",
-                  [](SimulationState &s) { s.particles[7].velocity.y = notANumber; }},
-        Injection{"PositionInfinite",
-                  [](SimulationState &s) { s.particles[70].position.z = -infinity; }},
-        Injection{"IntegrationOverflows",
-                  [](SimulationState &s) {
-                    // Unbonded and far from every other particle in z: no
-                    // force acts, the position alone leaves the range.
-                    physik::Particle &p = s.particles[92];
-                    p.position = {0, 0, floatMax};
-                    p.velocity = {0, 0, floatMax};
-                    for (int i = 1; i <= s.particleCount; ++i)
-                      s.bonds[i][92] = s.bonds[92][i] = 0;
-                  }},
-        Injection{"SpringOverflows",
-                  [](SimulationState &s) {
-                    // A bonded pair so far apart that its squared distance
-                    // has no float.
-                    s.particles[61].position.z = 1e30f;
-                  }}),
+    testing::Values(Injection{"VelocityNotANumber",
+                              [](SimulationState &s) {
+                                s.particles[7].velocity.y = notANumber;
+                              }},
+                    Injection{"PositionInfinite",
+                              [](SimulationState &s) {
+                                s.particles[70].position.z = -infinity;
+                              }},
+                    Injection{"IntegrationOverflows",
+                              [](SimulationState &s) {
+                                // Unbonded and far from every other particle in
+                                // z: no force acts, the position alone leaves
+                                // the range.
+                                physik::Particle &p = s.particles[92];
+                                p.position = {0, 0, floatMax};
+                                p.velocity = {0, 0, floatMax};
+                                for (int i = 1; i <= s.particleCount; ++i)
+                                  s.bonds[i][92] = s.bonds[92][i] = 0;
+                              }},
+                    Injection{"SpringOverflows",
+                              [](SimulationState &s) {
+                                // A bonded pair so far apart that its squared
+                                // distance has no float.
+                                s.particles[61].position.z = 1e30f;
+                              }}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(NonFiniteStep, LargeButFiniteValuesRunOn) {

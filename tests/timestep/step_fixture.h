@@ -18,10 +18,12 @@ using physik::SimulationState;
 using Vektor::Vector3;
 
 // The state holds a 1000 × 1000 bond matrix: keep it off the stack.
-inline std::unique_ptr<SimulationState> makeState() { return std::make_unique<SimulationState>(); }
+inline std::unique_ptr<SimulationState> makeState() {
+  return std::make_unique<SimulationState>();
+}
 
-inline int addParticle(SimulationState &state, Vector3 position, std::int16_t kind,
-                       Vector3 velocity = {}) {
+inline int addParticle(SimulationState &state, Vector3 position,
+                       std::int16_t kind, Vector3 velocity = {}) {
   const int index = ++state.particleCount;
   physik::Particle &p = state.particles[index];
   p.position = position;
