@@ -19,6 +19,9 @@ public:
   float nextUniform() override {
     return static_cast<float>(engine_() >> 8) * (1.0f / 16777216.0f);
   }
+  // The whole generator, for whatever keeps or restores a run exactly.
+  const std::mt19937 &engine() const { return engine_; }
+  void setEngine(const std::mt19937 &engine) { engine_ = engine; }
 
 private:
   std::mt19937 engine_{startUpSeed};

@@ -94,6 +94,11 @@ struct SimulationState {
   Messages *messages = &noMessages;
   UniformSource *random = &ownRandom;
 
+  // The state's own generator, which `random` points at unless a test put
+  // another source there; a run is kept or restored exactly through it.
+  MersenneUniform &ownRandomSource() { return ownRandom; }
+  const MersenneUniform &ownRandomSource() const { return ownRandom; }
+
 private:
   NoViews noViews;
   NoMessages noMessages;
