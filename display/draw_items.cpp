@@ -128,9 +128,9 @@ void drawLinesEachApart(const SceneState &state) {
 
 } // namespace
 
-void drawItems(const SceneState &state, std::int16_t all) {
+void drawItems(const SceneState &state, DrawPass pass) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (all != -1) {
+  if (pass != DrawPass::everything) {
     drawNamedPoints(state);
     return;
   }
@@ -139,9 +139,9 @@ void drawItems(const SceneState &state, std::int16_t all) {
   drawPoints(state);
 }
 
-void drawItemsEachApart(const SceneState &state, std::int16_t all) {
+void drawItemsEachApart(const SceneState &state, DrawPass pass) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (all == -1) {
+  if (pass == DrawPass::everything) {
     drawTrianglesEachApart(state);
     drawLinesEachApart(state);
   }
@@ -157,7 +157,7 @@ void drawFrame(SceneState &state, glBasic::ViewState &gl) {
   if (frameOnShowMatches(state, gl))
     return;
   gl.glTarget.surface->makeCurrent();
-  drawItems(state, -1);
+  drawItems(state, DrawPass::everything);
   glBasic::swapGlBuffers(gl);
   rememberFrameOnShow(state, gl);
 }
@@ -169,7 +169,7 @@ void repaintFrame(SceneState &state, glBasic::ViewState &gl) {
   // The toolkit may have set its own viewport before a paint; the program's
   // is put back so that the picture matches the matrices the pick uses.
   glViewport(gl.viewport[0], gl.viewport[1], gl.viewport[2], gl.viewport[3]);
-  drawItems(state, -1);
+  drawItems(state, DrawPass::everything);
 }
 
 } // namespace ogl

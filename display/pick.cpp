@@ -38,7 +38,7 @@ void pickAt(SceneState &state, glBasic::ViewState &gl, float cursorX,
   glRenderMode(GL_SELECT);
   glInitNames();
   glPushName(0xFFFFFFFFu);
-  drawItems(state, 0);
+  drawItems(state, DrawPass::namedPointsOnly);
   state.hitCount = glRenderMode(GL_RENDER);
 
   for (int k = 0; k < 4; ++k)

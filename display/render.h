@@ -15,17 +15,24 @@ void drawFrame(SceneState &state, glBasic::ViewState &gl);
 // Draws all items again with the program's viewport, without presenting:
 // for the view's own paint after a resize or an expose.
 void repaintFrame(SceneState &state, glBasic::ViewState &gl);
-// all == -1: triangles, lines and points; any other value: points only.
+// Which items a drawing pass draws.
+enum class DrawPass {
+  // Triangles, lines and points: the frame.
+  everything,
+  // Points only, each with its name: the pick.
+  namedPointsOnly,
+};
+
 // A line or triangle that refers to no current item is skipped. Expects the
 // context to be current (it is a step of drawFrame and pickAt).
 //
 // Every primitive of a kind goes between one begin/end pair, except in the
 // points-only pass of the pick, which loads each point's name before its own
 // pair.
-void drawItems(const SceneState &state, std::int16_t all);
+void drawItems(const SceneState &state, DrawPass pass);
 // The same picture drawn with one begin/end pair per primitive, as the items
 // are listed: the plain form that drawItems must match pixel for pixel.
-void drawItemsEachApart(const SceneState &state, std::int16_t all);
+void drawItemsEachApart(const SceneState &state, DrawPass pass);
 void pickAt(SceneState &state, glBasic::ViewState &gl, float cursorX,
             float cursorY, float halfWidth, float halfHeight,
             const Vektor::CoordFrame &camera);

@@ -10,8 +10,8 @@ namespace {
 
 using Vektor::Vector3;
 
-constexpr std::int16_t drawn = -1;
-constexpr std::int16_t vertexOnly = 0;
+constexpr bool drawn = true;
+constexpr bool vertexOnly = false;
 constexpr std::int32_t blue = 5;
 constexpr std::int32_t green = 8;
 
@@ -31,7 +31,7 @@ void addParticlePoints(SceneState &state, const glBasic::ViewState &gl,
       point.green = 1;
       point.blue = 1;
     }
-    if (particle.marked == physik::flagTrue) {
+    if (particle.marked) {
       point.green = 0;
       point.blue = 1;
     }
@@ -54,7 +54,7 @@ void addBonds(SceneState &state, const physik::SimulationState &sim) {
   for (std::int32_t i = 1; i <= sim.particleCount; ++i) {
     const Vector3 &from = sim.particles[i].position;
     for (std::int32_t j = i + 1; j <= sim.particleCount; ++j) {
-      if (sim.bonds[i][j] != 1)
+      if (!sim.bonds[i][j])
         continue;
       const Vector3 &to = sim.particles[j].position;
       const std::int32_t pa = addPoint(state, from, vertexOnly, blue, 0);

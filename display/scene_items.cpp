@@ -3,7 +3,7 @@
 namespace ogl {
 
 std::int32_t addItem(SceneState &state, std::int32_t kind, float x, float y,
-                     float z, std::int16_t visible, std::int32_t colour,
+                     float z, bool visible, std::int32_t colour,
                      std::int32_t name) {
   // The list has a fixed size: once it is full, further items are dropped
   // (number 0, "none") and the frame is drawn with what fits.
@@ -28,23 +28,20 @@ std::int32_t addItem(SceneState &state, std::int32_t kind, float x, float y,
 }
 
 std::int32_t addPoint(SceneState &state, const Vektor::Vector3 &position,
-                      std::int16_t visible, std::int32_t colour,
-                      std::int32_t name) {
+                      bool visible, std::int32_t colour, std::int32_t name) {
   return addItem(state, pointKind, position.x, position.y, position.z, visible,
                  colour, name);
 }
 
 std::int32_t addLine(SceneState &state, std::int32_t a, std::int32_t b,
-                     std::int16_t visible, std::int32_t colour,
-                     std::int32_t name) {
+                     bool visible, std::int32_t colour, std::int32_t name) {
   return addItem(state, lineKind, static_cast<float>(a), static_cast<float>(b),
                  0, visible, colour, name);
 }
 
 std::int32_t addTriangle(SceneState &state, std::int32_t a, std::int32_t b,
-                         std::int32_t c, std::int16_t visible,
-                         std::int32_t colour, std::int32_t name,
-                         physik::Messages &messages) {
+                         std::int32_t c, bool visible, std::int32_t colour,
+                         std::int32_t name, physik::Messages &messages) {
   // A corner dropped by a full list is 0 too; the triangle itself would be
   // dropped as well, so a full list stays silent instead of warning every
   // frame.
@@ -63,11 +60,11 @@ void indexItems(SceneState &state) {
     list[0] = 0;
   for (std::int32_t i = 1; i <= state.oglItemCount; ++i) {
     const OglItem &item = state.oglItems[i];
-    if (item.visible != -1 || item.colour == 0)
+    if (!item.visible || item.colour == 0)
       continue;
     auto &list = state.itemsByKind[item.kind];
-    list[0] = static_cast<std::int16_t>(list[0] + 1);
-    list[list[0]] = static_cast<std::int16_t>(i);
+    list[0] = list[0] + 1;
+    list[list[0]] = i;
   }
 }
 

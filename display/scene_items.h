@@ -33,7 +33,9 @@ struct OglItem {
   float y = 0;
   float z = 0;
   Vektor::Vector3 normal;
-  std::int16_t visible = 0;
+  // Drawn itself; a point that is not only lends its place to lines and
+  // triangles.
+  bool visible = false;
   std::int32_t colour = 0;
   float red = 0;
   float green = 0;
@@ -52,7 +54,7 @@ struct FrameOnShow {
   std::uint64_t framebufferState = 0;
   std::int32_t itemCount = 0;
   std::array<OglItem, maxItems + 1> items{};
-  std::array<std::array<std::int16_t, maxItems + 1>, 4> itemsByKind{};
+  std::array<std::array<std::int32_t, maxItems + 1>, 4> itemsByKind{};
   std::array<double, 16> modelview{};
   std::array<double, 16> projection{};
   std::array<std::int32_t, 4> viewport{};
@@ -69,7 +71,7 @@ struct SceneState {
   std::int32_t oglItemCount = 0;
   // itemsByKind[k][0] is the count n of drawable items of kind k,
   // entries 1..n their item numbers.
-  std::array<std::array<std::int16_t, maxItems + 1>, 4> itemsByKind{};
+  std::array<std::array<std::int32_t, maxItems + 1>, 4> itemsByKind{};
   std::array<Rgba, paletteSize> oglColors{};
   std::array<std::uint32_t, selectBufferSize> selectBuffer{};
   std::int32_t hitCount = 0;
@@ -78,20 +80,17 @@ struct SceneState {
 };
 
 std::int32_t addItem(SceneState &state, std::int32_t kind, float x, float y,
-                     float z, std::int16_t visible, std::int32_t colour,
+                     float z, bool visible, std::int32_t colour,
                      std::int32_t name);
 std::int32_t addPoint(SceneState &state, const Vektor::Vector3 &position,
-                      std::int16_t visible, std::int32_t colour,
-                      std::int32_t name);
+                      bool visible, std::int32_t colour, std::int32_t name);
 std::int32_t addLine(SceneState &state, std::int32_t a, std::int32_t b,
-                     std::int16_t visible, std::int32_t colour,
-                     std::int32_t name);
+                     bool visible, std::int32_t colour, std::int32_t name);
 // Warns with "dreieck aus mindestens einem oglpunkt mit oglix=0 erstellt"
 // when a corner is 0, then adds the triangle in any case.
 std::int32_t addTriangle(SceneState &state, std::int32_t a, std::int32_t b,
-                         std::int32_t c, std::int16_t visible,
-                         std::int32_t colour, std::int32_t name,
-                         physik::Messages &messages);
+                         std::int32_t c, bool visible, std::int32_t colour,
+                         std::int32_t name, physik::Messages &messages);
 void indexItems(SceneState &state);
 
 } // namespace ogl

@@ -35,7 +35,7 @@ float distance(const SimulationState &state, int i, int j) {
       state.particles[i].position, state.particles[j].position));
 }
 
-void bondPair(SimulationState &state, int i, int j, std::int16_t value) {
+void bondPair(SimulationState &state, int i, int j, bool value) {
   state.bonds[i][j] = value;
   state.bonds[j][i] = value;
 }
@@ -72,7 +72,7 @@ void placeShell(SimulationState &state, float phi) {
 
 // Row i lists the shell neighbours of particle i in ascending order.
 using NeighbourTable =
-    std::array<std::array<std::int16_t, neighbourSlots + 1>, shellSize + 1>;
+    std::array<std::array<int, neighbourSlots + 1>, shellSize + 1>;
 
 NeighbourTable findNeighbours(const SimulationState &state, int n) {
   NeighbourTable table{};
@@ -82,7 +82,7 @@ NeighbourTable findNeighbours(const SimulationState &state, int n) {
       // A shell of another shape would overrun the row: it is not ours.
       if (j != i && filled < neighbourSlots &&
           distance(state, i, j) < neighbourDistance)
-        table[i][++filled] = static_cast<std::int16_t>(j);
+        table[i][++filled] = j;
     }
   }
   return table;
@@ -182,7 +182,7 @@ void markDuplicates(SimulationState &state, int firstCentre, int lastCentre) {
   for (int i = firstCentre; i <= lastCentre; ++i)
     for (int j = i + 1; j <= lastCentre; ++j)
       if (distance(state, i, j) < duplicateDistance)
-        state.particles[j].duplicate = flagTrue;
+        state.particles[j].duplicate = true;
 }
 
 // Removes the first duplicate and rescans from the start, until a whole scan
@@ -192,7 +192,7 @@ void removeDuplicates(SimulationState &state) {
   while (removedOne) {
     removedOne = false;
     for (int i = 1; i <= state.particleCount; ++i) {
-      if (state.particles[i].duplicate == flagTrue) {
+      if (state.particles[i].duplicate) {
         removeParticle(state, i);
         removedOne = true;
         break;
@@ -205,14 +205,14 @@ void bondShellToCentres(SimulationState &state, int n, int firstCentre) {
   for (int i = 1; i <= n; ++i)
     for (int j = firstCentre; j <= state.particleCount; ++j)
       if (distance(state, i, j) < shellToCentreBond)
-        bondPair(state, i, j, 1);
+        bondPair(state, i, j, true);
 }
 
 void bondCentres(SimulationState &state, int firstCentre) {
   for (int i = firstCentre; i <= state.particleCount; ++i)
     for (int j = i + 1; j <= state.particleCount; ++j)
       if (distance(state, i, j) < centreToCentreBond)
-        bondPair(state, i, j, 1);
+        bondPair(state, i, j, true);
 }
 
 void raiseProximityAlarms(SimulationState &state) {
@@ -228,15 +228,12 @@ void listTriangles(SimulationState &state) {
   state.triangleCount = 0;
   for (int i = 1; i <= count; ++i)
     for (int j = i + 1; j <= count; ++j) {
-      if (bonds[i][j] != 1)
+      if (!bonds[i][j])
         continue;
       for (int k = j + 1; k <= count; ++k)
-        if (bonds[j][k] == 1 && bonds[k][i] == 1 &&
-            state.triangleCount < maxTriangles) {
+        if (bonds[j][k] && bonds[k][i] && state.triangleCount < maxTriangles) {
           ++state.triangleCount;
-          state.triangles[state.triangleCount] = {static_cast<std::int16_t>(i),
-                                                  static_cast<std::int16_t>(j),
-                                                  static_cast<std::int16_t>(k)};
+          state.triangles[state.triangleCount] = {i, j, k};
         }
     }
 }
@@ -249,7 +246,7 @@ void bondByDistance(SimulationState &state, float lower, float upper) {
     for (int j = i + 1; j <= n; ++j) {
       const float d = distance(state, i, j);
       if (lower < d && d < upper)
-        bondPair(state, i, j, 1);
+        bondPair(state, i, j, true);
     }
 }
 
@@ -264,7 +261,7 @@ void buildAssembly(SimulationState &state) {
   // The shell holds its shape through the pair forces, not through springs.
   for (int i = 1; i <= n; ++i)
     for (int j = i + 1; j <= n; ++j)
-      bondPair(state, i, j, 0);
+      bondPair(state, i, j, false);
 
   markDuplicates(state, firstCentre, lastCentre);
   state.particleCount = lastCentre;
@@ -274,18 +271,10 @@ void buildAssembly(SimulationState &state) {
   bondCentres(state, firstCentre);
   raiseProximityAlarms(state);
   listTriangles(state);
-  state.paused = flagTrue;
+  state.paused = true;
 }
 
-void initSimulation(SimulationState &state, Picture *view) {
-  // The flat view looks obliquely: x to the right, y half left and half
-  // down, z straight down.
-  Vektor::CoordFrame flat = state.unitFrame;
-  flat.ez = flat.ey;
-  flat.ey = Vektor::makeVector(-0.5f, 0.5f, 0);
-  state.flatFrame = flat;
-  state.flatPicture = view;
-
+void initSimulation(SimulationState &state) {
   const float phi = static_cast<float>((std::sqrt(5.0) + 1) / 2);
   placeShell(state, phi);
   for (int i = 1; i <= shellSize; ++i) {
@@ -298,8 +287,7 @@ void initSimulation(SimulationState &state, Picture *view) {
   bondByDistance(state, startUpBondLower, startUpBondUpper);
   buildAssembly(state);
   state.histogramBins = startUpHistogramBins;
-  state.views->drawScene();
-  state.attractionMode = 0;
+  state.attractionMode = AttractionMode::none;
 }
 
 } // namespace physik

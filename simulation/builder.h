@@ -5,9 +5,9 @@
 namespace physik {
 
 // Builds the start-up assembly (60 shell particles, 32 face centres, 270
-// springs, 240 triangles), leaves it paused and hands it to the 3-D view
-// once. `view` becomes the flat view's picture.
-void initSimulation(SimulationState &state, Picture *view);
+// springs, 240 triangles) and leaves it paused. It draws nothing: the
+// window shows the assembly once it is built.
+void initSimulation(SimulationState &state);
 
 // Bonds every pair of live particles whose distance d has lower < d < upper.
 void bondByDistance(SimulationState &state, float lower, float upper);

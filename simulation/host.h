@@ -8,16 +8,6 @@
 
 namespace physik {
 
-// The views that a step hands its redraw to.
-class Views {
-public:
-  virtual ~Views() = default;
-  // The value of the "OGL" check box: 0 cleared, 1 ticked, 2 grey.
-  virtual int oglCheckboxValue() const = 0;
-  // Builds the 3-D scene from the simulation state and renders it.
-  virtual void drawScene() = 0;
-};
-
 // Modal message box with an OK button only.
 class Messages {
 public:

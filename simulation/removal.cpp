@@ -24,8 +24,8 @@ void removeFromBonds(SimulationState &state, int removed, int count) {
   // The slot that fell out of the live square keeps no springs, so nothing
   // stale can turn up if the square ever grows again.
   for (int k = 1; k <= count; ++k) {
-    bonds[count][k] = 0;
-    bonds[k][count] = 0;
+    bonds[count][k] = false;
+    bonds[k][count] = false;
   }
 }
 
@@ -33,8 +33,8 @@ bool touches(const TriangleRef &t, int index) {
   return t.a == index || t.b == index || t.c == index;
 }
 
-std::int16_t renumbered(std::int16_t corner, int removed) {
-  return corner > removed ? static_cast<std::int16_t>(corner - 1) : corner;
+std::int32_t renumbered(std::int32_t corner, int removed) {
+  return corner > removed ? corner - 1 : corner;
 }
 
 // A triangle that loses a corner is dropped: kept, it would name whichever

@@ -1,11 +1,10 @@
 // The state the whole simulation shares: particles, springs, triangles,
-// forces, run flags, counters and the flat view's data. One object of it is
-// created by its owner (the window, or a test) and passed on; nothing of it
-// is global. Tables are 1-based: index 0 is unused and means "none".
+// forces, run flags and counters. One object of it is created by its owner
+// (the window, or a test) and passed on; nothing of it is global. Tables are
+// 1-based: index 0 is unused and means "none".
 #pragma once
 
 #include "simulation/host.h"
-#include "simulation/picture.h"
 #include "simulation/random_source.h"
 #include "vector/vector3.h"
 
@@ -18,36 +17,40 @@ inline constexpr int maxParticles = 1000;
 inline constexpr int maxTriangles = 30000;
 inline constexpr int histogramSize = 10000;
 
-inline constexpr std::int16_t shellKind = 1;
-inline constexpr std::int16_t faceCentreKind = 2;
+enum class ParticleKind : std::uint8_t {
+  none = 0,
+  // A vertex of the shell: takes part in attraction and repulsion, damped.
+  shell = 1,
+  // The centre of a face of the shell: springs only.
+  faceCentre = 2,
+};
+inline constexpr ParticleKind shellKind = ParticleKind::shell;
+inline constexpr ParticleKind faceCentreKind = ParticleKind::faceCentre;
 
-// Flags hold -1 for true and 0 for false.
-inline constexpr std::int16_t flagTrue = -1;
-inline constexpr std::int16_t flagFalse = 0;
+// Which unbonded shell pairs attract each other.
+enum class AttractionMode : std::uint8_t {
+  none = 0,
+  // Only two marked shell particles.
+  markedPairs = 1,
+  // Every pair of shell particles.
+  allPairs = 2,
+};
 
 struct Particle {
   Vektor::Vector3 position;
-  // Offset of the particle's drawn point in the flat view from the view's
-  // centre; the flat view fills it while it draws.
-  float flatX = 0;
-  float flatY = 0;
   Vektor::Vector3 velocity;
-  std::int16_t kind = 0;
-  std::int16_t duplicate = flagFalse;
-  std::int16_t marked = flagFalse;
+  ParticleKind kind = ParticleKind::none;
+  // A second copy of a face centre; the builder removes it.
+  bool duplicate = false;
+  // Marked as a spring partner of a particle picked by a right press.
+  bool marked = false;
 };
 
 // Three pairwise bonded particles; as built, a < b < c.
 struct TriangleRef {
-  std::int16_t a = 0;
-  std::int16_t b = 0;
-  std::int16_t c = 0;
-};
-
-class NoViews final : public Views {
-public:
-  int oglCheckboxValue() const override { return 0; }
-  void drawScene() override {}
+  std::int32_t a = 0;
+  std::int32_t b = 0;
+  std::int32_t c = 0;
 };
 
 class NoMessages final : public Messages {
@@ -63,34 +66,25 @@ struct SimulationState {
 
   std::array<Particle, maxParticles + 1> particles{};
   std::int32_t particleCount = 0;
-  // bonds[i][j] == 1: i and j are joined by a spring. Symmetric for i != j
+  // bonds[i][j]: i and j are joined by a spring. Symmetric for i != j
   // within the live square.
-  std::array<std::array<std::int16_t, maxParticles + 1>, maxParticles + 1>
-      bonds{};
+  std::array<std::array<bool, maxParticles + 1>, maxParticles + 1> bonds{};
   std::array<TriangleRef, maxTriangles + 1> triangles{};
   std::int32_t triangleCount = 0;
   std::array<Vektor::Vector3, maxParticles + 1> forces{};
 
-  std::int16_t paused = flagFalse;
-  std::int16_t shakeRequested = flagFalse;
-  std::int16_t attractionMode = 0;
+  bool paused = false;
+  bool shakeRequested = false;
+  AttractionMode attractionMode = AttractionMode::none;
   // Wide enough that it never wraps.
   std::int64_t stepCount = 0;
-  std::array<std::int16_t, histogramSize> histogram{};
+  std::array<std::int32_t, histogramSize> histogram{};
   std::int32_t histogramBins = 0;
-
-  // Flat view: the projection frame, the view's centre in pixels and the
-  // picture the flat view draws into.
-  Vektor::CoordFrame flatFrame{};
-  std::int32_t flatCentreX = 0;
-  std::int32_t flatCentreY = 0;
-  Picture *flatPicture = nullptr;
 
   // The world frame (set by initUnitFrame at start-up).
   Vektor::CoordFrame unitFrame{};
 
-  // Surroundings; by default nothing is drawn and no message is shown.
-  Views *views = &noViews;
+  // Surroundings; by default no message is shown.
   Messages *messages = &noMessages;
   UniformSource *random = &ownRandom;
 
@@ -100,7 +94,6 @@ struct SimulationState {
   const MersenneUniform &ownRandomSource() const { return ownRandom; }
 
 private:
-  NoViews noViews;
   NoMessages noMessages;
   MersenneUniform ownRandom;
 };

@@ -1,7 +1,5 @@
 #include "simulation/time_step.h"
 
-#include "simulation/flat_view.h"
-
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -142,28 +140,28 @@ void resetForces(SimulationState &state) {
   for (int i = 1; i <= n; ++i) {
     Vector3 &f = state.forces[i];
     f = Vektor::nullVector;
-    if (state.shakeRequested == flagTrue) {
+    if (state.shakeRequested) {
       f.x = toFloat(2.0 * state.random->nextUniform() - 1);
       f.y = toFloat(2.0 * state.random->nextUniform() - 1);
       f.z = toFloat(2.0 * state.random->nextUniform() - 1);
     }
   }
-  state.shakeRequested = flagFalse;
+  state.shakeRequested = false;
 }
 
 void accumulatePairForces(SimulationState &state) {
   const int n = state.particleCount;
-  const int mode = state.attractionMode;
+  const AttractionMode mode = state.attractionMode;
   bool negativeZeroStored = false;
   for (int i = 1; i <= n; ++i) {
     const Particle &a = state.particles[i];
     const auto &bondRow = state.bonds[i];
     const bool aShell = a.kind == shellKind;
-    const bool aMarked = a.marked == flagTrue;
+    const bool aMarked = a.marked;
     Vector3 &fi = state.forces[i];
     for (int j = i + 1; j <= n; ++j) {
       const Particle &b = state.particles[j];
-      const bool bonded = bondRow[j] == 1;
+      const bool bonded = bondRow[j];
       if (!bonded && !(aShell && b.kind == shellKind))
         continue;
       const Vector3 d = delta(a.position, b.position);
@@ -171,7 +169,8 @@ void accumulatePairForces(SimulationState &state) {
       bool attracting = false;
       if (!bonded) {
         attracting =
-            mode == 2 || (mode == 1 && aMarked && b.marked == flagTrue);
+            mode == AttractionMode::allPairs ||
+            (mode == AttractionMode::markedPairs && aMarked && b.marked);
         if (squared >=
             (attracting ? farSquareAttracting : farSquareRepelling)) {
           if (negativeZeroStored)
@@ -238,21 +237,13 @@ bool integrate(SimulationState &state) {
 }
 
 // The step that met a value beyond the float range (or an undefined one) is
-// not taken: it is not counted, its forces are dropped, the run is paused and
-// the user is told. The kick it consumed stays consumed.
+// not taken: it is not counted, its forces are dropped and the run is
+// paused. The kick it consumed stays consumed.
 void stopOnNonFinite(SimulationState &state) {
   --state.stepCount;
   for (int i = 1; i <= state.particleCount; ++i)
     state.forces[i] = Vektor::nullVector;
-  state.paused = flagTrue;
-  state.messages->showMessage(nonFiniteStopMessage);
-}
-
-void redraw(SimulationState &state) {
-  if (state.views->oglCheckboxValue() == 1)
-    state.views->drawScene();
-  else if (state.flatPicture != nullptr)
-    drawFlatView(state, *state.flatPicture);
+  state.paused = true;
 }
 
 } // namespace
@@ -263,25 +254,21 @@ Vector3 wrappedDelta(const Particle &a, const Particle &b) {
   return delta(a.position, b.position);
 }
 
-void requestShake(SimulationState &state) { state.shakeRequested = flagTrue; }
+void requestShake(SimulationState &state) { state.shakeRequested = true; }
 
-void stepSimulation(SimulationState &state) {
-  if (state.paused == flagTrue) {
-    if (state.views->oglCheckboxValue() == 1)
-      state.views->drawScene();
-    return;
-  }
+StepOutcome stepSimulation(SimulationState &state) {
+  if (state.paused)
+    return StepOutcome::paused;
   ++state.stepCount;
   resetForces(state);
   accumulatePairForces(state);
   for (int k = 0; k <= state.histogramBins; ++k)
     state.histogram[k] = 0;
   if (!integrate(state)) {
-    // The view keeps the last good frame.
     stopOnNonFinite(state);
-    return;
+    return StepOutcome::stoppedNonFinite;
   }
-  redraw(state);
+  return StepOutcome::stepped;
 }
 
 } // namespace physik

@@ -7,16 +7,26 @@
 namespace physik {
 
 // Shown when a step would give a particle a position or a velocity that is
-// not a finite number; the step is then not taken and the run is paused.
+// not a finite number (StepOutcome::stoppedNonFinite).
 inline constexpr std::string_view nonFiniteStopMessage =
     "The simulation has been paused: the next step would have given a "
     "particle a position or a velocity that is not a finite number.";
 
-// One step of simulated time, then the redraw of the chosen view. While
-// paused only the 3-D view is redrawn (when it is shown). A step that would
-// leave a position or a velocity that is not finite moves nothing, pauses
-// the run and shows nonFiniteStopMessage.
-void stepSimulation(SimulationState &state);
+// What one call of stepSimulation did.
+enum class StepOutcome {
+  // A running step: counted, forces formed, particles moved.
+  stepped,
+  // Paused: nothing changed.
+  paused,
+  // The step would have left a position or a velocity that is not finite:
+  // nothing moved and the run is now paused. Whoever runs the steps tells
+  // the user with nonFiniteStopMessage.
+  stoppedNonFinite,
+};
+
+// One step of simulated time. It draws nothing: the caller chooses what to
+// draw from the outcome.
+StepOutcome stepSimulation(SimulationState &state);
 
 // Offset from a's position to b's, with x and y wrapped by one period of 500.
 Vektor::Vector3 wrappedDelta(const Particle &a, const Particle &b);

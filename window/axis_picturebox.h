@@ -3,6 +3,7 @@
 #pragma once
 
 #include "window/image_picture.h"
+#include "window/mouse_codes.h"
 
 #include <QFrame>
 
@@ -12,9 +13,10 @@ class AxisPicturebox : public QFrame {
   Q_OBJECT
 
 public:
-  // (button, shift, x, y) with the codes of window/mouse_codes.h, x and y
-  // in pixels of the drawing area.
-  using MouseHandler = std::function<void(int, int, float, float)>;
+  // (button, shift, x, y) as in window/mouse_codes.h, x and y in pixels of
+  // the drawing area.
+  using MouseHandler =
+      std::function<void(MouseButtons, ModifierKeys, float, float)>;
 
   explicit AxisPicturebox(QWidget *parent = nullptr);
 

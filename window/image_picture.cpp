@@ -17,7 +17,7 @@
 
 namespace {
 
-QColor toQColor(physik::Rgb colour) {
+QColor toQColor(flatview::Rgb colour) {
   return QColor(colour.red, colour.green, colour.blue);
 }
 
@@ -86,13 +86,13 @@ void ImagePicture::printNumber(double value) {
 
 void ImagePicture::line(double x1, double y1, double x2, double y2) {
   line(x1, y1, x2, y2,
-       physik::Rgb{static_cast<std::uint8_t>(foreground_.red()),
-                   static_cast<std::uint8_t>(foreground_.green()),
-                   static_cast<std::uint8_t>(foreground_.blue())});
+       flatview::Rgb{static_cast<std::uint8_t>(foreground_.red()),
+                     static_cast<std::uint8_t>(foreground_.green()),
+                     static_cast<std::uint8_t>(foreground_.blue())});
 }
 
 void ImagePicture::line(double x1, double y1, double x2, double y2,
-                        physik::Rgb colour) {
+                        flatview::Rgb colour) {
   if (image_.isNull())
     return;
   QPainter painter(&image_);
@@ -103,7 +103,7 @@ void ImagePicture::line(double x1, double y1, double x2, double y2,
 // Filled, and like a line it includes the pixels of both corners: a box of
 // offset (1, 0) covers two pixels of one row.
 void ImagePicture::box(double x, double y, double dx, double dy,
-                       physik::Rgb colour) {
+                       flatview::Rgb colour) {
   if (image_.isNull() || !std::isfinite(x + dx) || !std::isfinite(y + dy))
     return;
   const double left = std::min(x, x + dx);
@@ -123,7 +123,7 @@ void ImagePicture::box(double x, double y, double dx, double dy,
 // within the radius, so the ring spans the same number of pixels on every side
 // (radius 7.5: fifteen pixels across).
 void ImagePicture::circle(double cx, double cy, double radius,
-                          physik::Rgb colour) {
+                          flatview::Rgb colour) {
   if (image_.isNull() || !std::isfinite(cx) || !std::isfinite(cy) ||
       !std::isfinite(radius))
     return;

@@ -3,14 +3,14 @@
 // logical pixels; the owning widget paints image() in its paint event.
 #pragma once
 
-#include "simulation/picture.h"
+#include "flatview/picture.h"
 
 #include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QSize>
 
-class ImagePicture final : public physik::Picture {
+class ImagePicture final : public flatview::Picture {
 public:
   ImagePicture(QColor background, QColor foreground, QSize size = {1, 1});
 
@@ -27,10 +27,11 @@ public:
   void printNumber(double value) override;
   void line(double x1, double y1, double x2, double y2) override;
   void line(double x1, double y1, double x2, double y2,
-            physik::Rgb colour) override;
+            flatview::Rgb colour) override;
   void box(double x, double y, double dx, double dy,
-           physik::Rgb colour) override;
-  void circle(double cx, double cy, double radius, physik::Rgb colour) override;
+           flatview::Rgb colour) override;
+  void circle(double cx, double cy, double radius,
+              flatview::Rgb colour) override;
   void point(double x, double y) override;
 
 private:

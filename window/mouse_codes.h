@@ -1,44 +1,74 @@
-// The codes the picture boxes hand to the mouse handlers: buttons 1 left,
-// 2 right, 4 middle (summed while moving, 3 = left and right), modifier keys
-// 1 Shift, 2 Ctrl, 4 Alt, summed.
+// The buttons and modifier keys the picture boxes hand to the mouse
+// handlers. Both are sets, bit masks by nature: a press or a release carries
+// its one button, a move every button held (left and right together is its
+// own value), and the modifier keys are summed. The values 1 left, 2 right,
+// 4 middle and 1 Shift, 2 Ctrl, 4 Alt are the codes these handlers have
+// always been given; Qt's own flags are turned into them here.
 #pragma once
 
 #include <Qt>
 
-inline constexpr int leftButton = 1;
-inline constexpr int rightButton = 2;
-inline constexpr int leftAndRightButtons = leftButton + rightButton;
-inline constexpr int middleButton = 4;
+#include <cstdint>
 
-inline constexpr int noModifier = 0;
-inline constexpr int shiftKey = 1;
-inline constexpr int ctrlKey = 2;
-inline constexpr int altKey = 4;
+enum class MouseButtons : std::uint8_t {
+  none = 0,
+  left = 1,
+  right = 2,
+  leftAndRight = 3,
+  middle = 4,
+};
 
-// The one button of a press or a release; 0 for a button the handlers do
-// not know (back, forward and the like).
-inline int buttonCode(Qt::MouseButton button) {
+enum class ModifierKeys : std::uint8_t {
+  none = 0,
+  shift = 1,
+  ctrl = 2,
+  alt = 4,
+};
+
+constexpr MouseButtons operator|(MouseButtons a, MouseButtons b) {
+  return static_cast<MouseButtons>(static_cast<std::uint8_t>(a) |
+                                   static_cast<std::uint8_t>(b));
+}
+
+constexpr ModifierKeys operator|(ModifierKeys a, ModifierKeys b) {
+  return static_cast<ModifierKeys>(static_cast<std::uint8_t>(a) |
+                                   static_cast<std::uint8_t>(b));
+}
+
+// The one button of a press or a release; none for a button the handlers
+// do not know (back, forward and the like).
+inline MouseButtons buttonCode(Qt::MouseButton button) {
   switch (button) {
   case Qt::LeftButton:
-    return leftButton;
+    return MouseButtons::left;
   case Qt::RightButton:
-    return rightButton;
+    return MouseButtons::right;
   case Qt::MiddleButton:
-    return middleButton;
+    return MouseButtons::middle;
   default:
-    return 0;
+    return MouseButtons::none;
   }
 }
 
 // Every known button held during a move.
-inline int heldButtonsCode(Qt::MouseButtons buttons) {
-  return (buttons.testFlag(Qt::LeftButton) ? leftButton : 0) +
-         (buttons.testFlag(Qt::RightButton) ? rightButton : 0) +
-         (buttons.testFlag(Qt::MiddleButton) ? middleButton : 0);
+inline MouseButtons heldButtonsCode(Qt::MouseButtons buttons) {
+  MouseButtons held = MouseButtons::none;
+  if (buttons.testFlag(Qt::LeftButton))
+    held = held | MouseButtons::left;
+  if (buttons.testFlag(Qt::RightButton))
+    held = held | MouseButtons::right;
+  if (buttons.testFlag(Qt::MiddleButton))
+    held = held | MouseButtons::middle;
+  return held;
 }
 
-inline int modifierCode(Qt::KeyboardModifiers modifiers) {
-  return (modifiers.testFlag(Qt::ShiftModifier) ? shiftKey : 0) +
-         (modifiers.testFlag(Qt::ControlModifier) ? ctrlKey : 0) +
-         (modifiers.testFlag(Qt::AltModifier) ? altKey : 0);
+inline ModifierKeys modifierCode(Qt::KeyboardModifiers modifiers) {
+  ModifierKeys keys = ModifierKeys::none;
+  if (modifiers.testFlag(Qt::ShiftModifier))
+    keys = keys | ModifierKeys::shift;
+  if (modifiers.testFlag(Qt::ControlModifier))
+    keys = keys | ModifierKeys::ctrl;
+  if (modifiers.testFlag(Qt::AltModifier))
+    keys = keys | ModifierKeys::alt;
+  return keys;
 }

@@ -1,34 +1,29 @@
 // The mouse gestures on the view and on the axis gauge.
 #include "window/simulation_form.h"
 
+#include "display/camera_moves.h"
 #include "display/gl_basic.h"
 #include "display/overlay_line.h"
 #include "display/render.h"
+#include "flatview/flat_view.h"
 #include "simulation/nearest.h"
 #include "window/axis_picturebox.h"
-#include "window/mouse_codes.h"
 #include "window/particle_removal.h"
 #include "window/view_picture.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QLocale>
 #include <QTimer>
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 namespace {
 
 // A press reaches every particle whose flat point lies this close.
 constexpr double pressReach = 5;
-constexpr physik::Rgb reachedColour{255, 0, 0};
-
-constexpr float eyeDistance = 300;
-constexpr float narrowestView = 10;
-constexpr float widestView = 160;
-constexpr float zoomNear = 0.5f;
-constexpr float zoomFar = 10000;
+constexpr flatview::Rgb reachedColour{255, 0, 0};
 
 // Gauge pixels per unit of an axis.
 constexpr double gaugeScale = 20;
@@ -41,93 +36,84 @@ bool namesParticle(std::int32_t number, const physik::SimulationState &sim) {
   return number > 0 && number <= sim.particleCount;
 }
 
-int signOf(double d) { return (d > 0) - (d < 0); }
-
-// The point of particle i that the last flat draw showed, in view pixels.
-double flatPointX(const physik::SimulationState &sim, int i) {
-  return static_cast<double>(sim.particles[i].flatX) + sim.flatCentreX;
-}
-
-double flatPointY(const physik::SimulationState &sim, int i) {
-  return static_cast<double>(sim.particles[i].flatY) + sim.flatCentreY;
-}
-
-// Circle centres are 16-bit on a picture; one beyond that has no place on
-// the view and is left out, as in the flat view itself.
-bool fitsInInt16(double value) {
-  return std::isfinite(value) &&
-         value >= std::numeric_limits<std::int16_t>::min() &&
-         value <= std::numeric_limits<std::int16_t>::max();
-}
-
-// Red circles round every particle within reach of the press; the last one
-// reached, the highest number, is the one selected.
-void selectWithinReach(physik::SimulationState &sim,
-                       std::int16_t &selectedParticle, float x, float y) {
+// Red circles round every particle within reach of the press, about the
+// points as the picture on show has them; the last one reached, the highest
+// number, is the one selected.
+void selectWithinReach(const physik::SimulationState &sim,
+                       flatview::FlatView &flat, std::int32_t &selectedParticle,
+                       float x, float y) {
   for (int i = 1; i <= sim.particleCount; ++i) {
-    const double fx = flatPointX(sim, i);
-    const double fy = flatPointY(sim, i);
+    const double fx = flatview::flatPointX(flat, i);
+    const double fy = flatview::flatPointY(flat, i);
     const double dx = fx - x;
     const double dy = fy - y;
     if (!(std::sqrt(dx * dx + dy * dy) <= pressReach))
       continue;
-    selectedParticle = static_cast<std::int16_t>(i);
-    if (sim.flatPicture != nullptr && fitsInInt16(fx) && fitsInInt16(fy))
-      sim.flatPicture->circle(fx, fy, pressReach, reachedColour);
+    selectedParticle = i;
+    if (flat.flatPicture != nullptr && flatview::fitsCircleCentre(fx) &&
+        flatview::fitsCircleCentre(fy))
+      flat.flatPicture->circle(fx, fy, pressReach, reachedColour);
   }
 }
 
 void markBondedPartners(physik::SimulationState &sim, std::int32_t picked) {
   for (int i = 1; i <= sim.particleCount; ++i)
-    if (sim.bonds[i][picked] == 1 && i != picked)
-      sim.particles[i].marked = physik::flagTrue;
+    if (sim.bonds[i][picked] && i != picked)
+      sim.particles[i].marked = true;
 }
 
 } // namespace
 
-void SimulationForm::anzeigePicture_MouseDown(int button, int /*shift*/,
-                                              float x, float y) {
+void SimulationForm::anzeigePicture_MouseDown(MouseButtons button,
+                                              ModifierKeys /*shift*/, float x,
+                                              float y) {
   physik::SimulationState &sim = *sim_;
-  lastMouseX = toPixel(x);
-  lastMouseY = toPixel(y);
+  GestureFields &g = gestures_;
+  g.lastMouseX = toPixel(x);
+  g.lastMouseY = toPixel(y);
 
-  if (oglCheckboxValue() == 0 &&
-      (button == leftButton || button == rightButton)) {
+  // Only a cleared box makes presses work on the flat points; a grey one
+  // shows the flat view but leaves presses to the pick alone.
+  const bool oglCleared = OGLcheckbox->checkState() == Qt::Unchecked;
+  if (oglCleared &&
+      (button == MouseButtons::left || button == MouseButtons::right)) {
     // The flat points must stay where the user sees them while the button
     // is down: no step runs until the release.
     timer->stop();
-    selectWithinReach(sim, selectedParticle, x, y);
-    if (button == rightButton)
-      removeParticleKeepingNumbers(sim, selectedParticle, selectedParticle,
-                                   *scene_);
+    selectWithinReach(sim, flatView_, g.selectedParticle, x, y);
+    if (button == MouseButtons::right)
+      removeParticle(g.selectedParticle);
     anzeigePicture->update();
   }
 
   // The pick of the last tick; it follows a removal just made.
   const std::int32_t picked = ogl::pickedItem(*scene_);
-  if (button == rightButton && namesParticle(picked, sim))
+  if (button == MouseButtons::right && namesParticle(picked, sim))
     markBondedPartners(sim, picked);
-  else if (button == leftButton && namesParticle(picked, sim))
-    selectedParticle = static_cast<std::int16_t>(picked);
+  else if (button == MouseButtons::left && namesParticle(picked, sim))
+    g.selectedParticle = picked;
 }
 
-void SimulationForm::anzeigePicture_MouseMove(int button, int shift, float x,
+void SimulationForm::anzeigePicture_MouseMove(MouseButtons button,
+                                              ModifierKeys shift, float x,
                                               float y) {
   physik::SimulationState &sim = *sim_;
+  GestureFields &g = gestures_;
   // The next tick picks at this position.
-  mausX = toPixel(x);
-  mausY = toPixel(y);
+  g.mausX = toPixel(x);
+  g.mausY = toPixel(y);
 
-  if (selectedParticle > 0) {
-    const int s = selectedParticle;
+  if (g.selectedParticle > 0) {
+    const int s = g.selectedParticle;
     // The line starts at the selected particle as the picture on show has
     // it, and stays until that picture is next drawn.
     if (anzeigePicture->glViewShown()) {
       const Vektor::Vector3 from =
           glBasic::projectPoint(gl_, sim.particles[s].position);
       ogl::drawLineOverFrame(gl_, from.x, from.y, x, y);
-    } else if (sim.flatPicture != nullptr) {
-      sim.flatPicture->line(flatPointX(sim, s), flatPointY(sim, s), x, y);
+    } else if (flatView_.flatPicture != nullptr) {
+      flatView_.flatPicture->line(flatview::flatPointX(flatView_, s),
+                                  flatview::flatPointY(flatView_, s), x, y);
       anzeigePicture->update();
     }
 
@@ -140,58 +126,51 @@ void SimulationForm::anzeigePicture_MouseMove(int button, int shift, float x,
     }
   }
 
-  if (button == rightButton && shift == noModifier) {
-    // Orbit about the target, one degree per pixel: down tilts about the
-    // camera's right axis, right turns about the world's vertical.
-    Vektor::CoordFrame &camera = gl_.cameraFrame;
-    camera = Vektor::rotateFrame(
-        camera, lookTarget, camera.ex,
-        static_cast<float>(static_cast<double>(y) - lastMouseY));
-    camera = Vektor::rotateFrame(
-        camera, lookTarget, sim.unitFrame.ez,
-        static_cast<float>(static_cast<double>(x) - lastMouseX));
-    camera = Vektor::normalizeFrame(camera);
-    camera.origin = Vektor::pointAlong(lookTarget, camera.ez, -eyeDistance);
-    glBasic::lookAt(gl_, camera.origin, lookTarget, camera.ey);
-    lastMouseX = toPixel(x);
-    lastMouseY = toPixel(y);
-  } else if (button == rightButton && shift == shiftKey) {
+  if (button != MouseButtons::right)
+    return;
+  if (shift == ModifierKeys::none) {
+    // Orbit, one degree per pixel: down tilts about the camera's right
+    // axis, right turns about the world's vertical.
+    glBasic::orbitCamera(
+        gl_, g.lookTarget, sim.unitFrame.ez,
+        static_cast<float>(static_cast<double>(y) - g.lastMouseY),
+        static_cast<float>(static_cast<double>(x) - g.lastMouseX));
+  } else if (shift == ModifierKeys::shift) {
     // One degree per event, however far the pointer went: up narrows.
-    fieldOfView = static_cast<float>(
-        static_cast<double>(fieldOfView) +
-        signOf(static_cast<double>(y) - static_cast<double>(lastMouseY)));
-    if (fieldOfView < narrowestView)
-      fieldOfView = narrowestView;
-    if (fieldOfView > widestView)
-      fieldOfView = widestView;
-    glBasic::setProjection(gl_, fieldOfView, zoomNear, zoomFar);
-    lastMouseX = toPixel(x);
-    lastMouseY = toPixel(y);
+    g.fieldOfView = glBasic::zoomFieldOfView(
+        gl_, g.fieldOfView,
+        static_cast<double>(y) - static_cast<double>(g.lastMouseY));
+  } else {
+    return;
   }
+  g.lastMouseX = toPixel(x);
+  g.lastMouseY = toPixel(y);
 }
 
-void SimulationForm::anzeigePicture_MouseUp(int /*button*/, int /*shift*/,
-                                            float /*x*/, float /*y*/) {
+void SimulationForm::anzeigePicture_MouseUp(MouseButtons /*button*/,
+                                            ModifierKeys /*shift*/, float /*x*/,
+                                            float /*y*/) {
   // Any release over the view lets the ticks run again (a flat-view press
   // holds them off).
   timer->start();
 }
 
-void SimulationForm::AxisPicturebox_MouseMove(int button, int /*shift*/,
-                                              float x, float y) {
-  Vektor::CoordFrame &frame = sim_->flatFrame;
+void SimulationForm::AxisPicturebox_MouseMove(MouseButtons button,
+                                              ModifierKeys /*shift*/, float x,
+                                              float y) {
+  Vektor::CoordFrame &frame = flatView_.flatFrame;
   Vektor::Vector3 *axis = nullptr;
-  if (button == leftButton)
+  if (button == MouseButtons::left)
     axis = &frame.ex;
-  else if (button == rightButton)
+  else if (button == MouseButtons::right)
     axis = &frame.ey;
-  else if (button == leftAndRightButtons)
+  else if (button == MouseButtons::leftAndRight)
     axis = &frame.ez;
   if (axis == nullptr)
     return;
   // The dragged point becomes the arrow's tip: the inverse of the gauge's
   // drawing.
-  const physik::Picture &gauge = AxisPicturebox->picture();
+  const flatview::Picture &gauge = AxisPicturebox->picture();
   axis->x = static_cast<float>(
       (static_cast<double>(x) - gauge.scaleWidth() / 2) / gaugeScale);
   axis->y = static_cast<float>(

@@ -1,9 +1,10 @@
 #include "window/simulation_form.h"
 
+#include "display/camera_moves.h"
 #include "display/render.h"
 #include "display/scene_build.h"
+#include "flatview/flat_view.h"
 #include "simulation/builder.h"
-#include "simulation/flat_view.h"
 #include "simulation/nearest.h"
 #include "simulation/random_source.h"
 #include "simulation/time_step.h"
@@ -18,6 +19,8 @@
 #include <QShowEvent>
 #include <QString>
 #include <QTimer>
+
+#include <utility>
 
 namespace {
 
@@ -38,7 +41,6 @@ SimulationForm::SimulationForm(physik::Messages &messages, QWidget *parent)
     : QWidget(parent), messages_(messages),
       sim_(std::make_unique<physik::SimulationState>()),
       scene_(std::make_unique<ogl::SceneState>()) {
-  sim_->views = this;
   sim_->messages = &messages_;
   setWindowTitle(QStringLiteral("Form1"));
   resize(1047, 707);
@@ -111,18 +113,22 @@ void SimulationForm::connectHandlers() {
           &SimulationForm::OGLcheckbox_Click);
   connect(timer, &QTimer::timeout, this, &SimulationForm::timer_Timer);
 
-  anzeigePicture->setMouseDownHandler([this](int b, int s, float x, float y) {
-    anzeigePicture_MouseDown(b, s, x, y);
-  });
-  anzeigePicture->setMouseMoveHandler([this](int b, int s, float x, float y) {
-    anzeigePicture_MouseMove(b, s, x, y);
-  });
-  anzeigePicture->setMouseUpHandler([this](int b, int s, float x, float y) {
-    anzeigePicture_MouseUp(b, s, x, y);
-  });
-  AxisPicturebox->setMouseMoveHandler([this](int b, int s, float x, float y) {
-    AxisPicturebox_MouseMove(b, s, x, y);
-  });
+  anzeigePicture->setMouseDownHandler(
+      [this](MouseButtons b, ModifierKeys s, float x, float y) {
+        anzeigePicture_MouseDown(b, s, x, y);
+      });
+  anzeigePicture->setMouseMoveHandler(
+      [this](MouseButtons b, ModifierKeys s, float x, float y) {
+        anzeigePicture_MouseMove(b, s, x, y);
+      });
+  anzeigePicture->setMouseUpHandler(
+      [this](MouseButtons b, ModifierKeys s, float x, float y) {
+        anzeigePicture_MouseUp(b, s, x, y);
+      });
+  AxisPicturebox->setMouseMoveHandler(
+      [this](MouseButtons b, ModifierKeys s, float x, float y) {
+        AxisPicturebox_MouseMove(b, s, x, y);
+      });
 
   GlView &glView = anzeigePicture->glView();
   // The GL context exists only once the view is first shown: start-up runs
@@ -156,20 +162,53 @@ void SimulationForm::resizeEvent(QResizeEvent *event) {
     Form_Resize();
 }
 
-int SimulationForm::oglCheckboxValue() const {
-  switch (OGLcheckbox->checkState()) {
-  case Qt::Checked:
-    return 1;
-  case Qt::PartiallyChecked:
-    return 2;
-  default:
-    return 0;
-  }
+// Only a tick chooses the 3-D view; a cleared or grey box chooses the flat
+// view.
+bool SimulationForm::threeDChosen() const {
+  return OGLcheckbox->checkState() == Qt::Checked;
 }
 
 void SimulationForm::drawScene() {
   ogl::buildScene(*scene_, gl_, *sim_);
   ogl::renderScene(*scene_, gl_);
+}
+
+void SimulationForm::replaceSim(std::unique_ptr<physik::SimulationState> sim) {
+  sim_ = std::move(sim);
+  sim_->messages = &messages_;
+}
+
+const Vektor::CoordFrame &SimulationForm::camera() const {
+  return gl_.cameraFrame;
+}
+
+void SimulationForm::setCamera(const Vektor::CoordFrame &camera) {
+  gl_.cameraFrame = camera;
+  glBasic::lookAt(gl_, camera.origin, gestures_.lookTarget, camera.ey);
+}
+
+void SimulationForm::setFieldOfView(float degrees) {
+  gestures_.fieldOfView = glBasic::clampedFieldOfView(degrees);
+  glBasic::setProjection(gl_, gestures_.fieldOfView, glBasic::zoomNear,
+                         glBasic::zoomFar);
+}
+
+physik::StepOutcome SimulationForm::stepOnce() {
+  const physik::StepOutcome outcome = physik::stepSimulation(*sim_);
+  // The view keeps the last good frame.
+  if (outcome == physik::StepOutcome::stoppedNonFinite)
+    messages_.showMessage(physik::nonFiniteStopMessage);
+  return outcome;
+}
+
+void SimulationForm::drawChosenView(physik::StepOutcome outcome) {
+  if (outcome == physik::StepOutcome::stoppedNonFinite)
+    return;
+  if (threeDChosen())
+    drawScene();
+  else if (outcome == physik::StepOutcome::stepped &&
+           flatView_.flatPicture != nullptr)
+    flatview::drawFlatView(flatView_, *sim_, *flatView_.flatPicture);
 }
 
 void SimulationForm::Form_Load() {
@@ -188,12 +227,16 @@ void SimulationForm::Form_Load() {
   gl_.cameraFrame = camera;
   // The field of view the projection starts with, so that the first zoom
   // step goes one degree from what the user sees.
-  fieldOfView = 80.0f;
+  gestures_.fieldOfView = 80.0f;
   gl_.cameraFrame =
       Vektor::rotateFrame(gl_.cameraFrame, {0, 0, 0}, {1, 0, 0}, -25);
   glBasic::lookAt(gl_, gl_.cameraFrame.origin, {0, 0, 0}, gl_.cameraFrame.ey);
 
-  physik::initSimulation(sim, &anzeigePicture->flatPicture());
+  flatview::initFlatView(flatView_, sim.unitFrame,
+                         &anzeigePicture->flatPicture());
+  physik::initSimulation(sim);
+  // The assembly is shown once it is built.
+  drawScene();
 }
 
 void SimulationForm::Form_Resize() {
@@ -209,48 +252,56 @@ void SimulationForm::Form_Resize() {
 
   const double innerWidth = anzeigePicture->innerWidth();
   const double innerHeight = anzeigePicture->innerHeight();
-  sim_->flatCentreY =
+  flatView_.flatCentreY =
       static_cast<std::int32_t>(physik::nearest(0.5 * innerHeight));
-  sim_->flatCentreX =
+  flatView_.flatCentreX =
       static_cast<std::int32_t>(physik::nearest(0.5 * innerWidth));
   glBasic::resizeViewport(
       gl_, 0, 0, static_cast<std::int32_t>(physik::nearest(innerWidth)),
       static_cast<std::int32_t>(physik::nearest(innerHeight)));
 }
 
-void SimulationForm::timer_Timer() {
+void SimulationForm::timer_Timer() { tick(); }
+
+void SimulationForm::tick() {
   // The program's only modal windows are its message boxes. One holds the
   // ticks until it is closed: its event loop would otherwise run them inside
   // the handler that showed it (Qt itself only keeps a timer from firing
   // inside its own timeout).
   if (QApplication::activeModalWidget() != nullptr)
     return;
-  // Put the picture on show that this tick's step draws into.
-  const bool threeD = oglCheckboxValue() == 1;
+  // Put the picture on show that this tick draws into.
+  const bool threeD = threeDChosen();
   anzeigePicture->showGlView(threeD);
 
-  physik::stepSimulation(*sim_);
-  ogl::pickAt(*scene_, gl_, static_cast<float>(mausX),
-              static_cast<float>(mausY), 2, 2, gl_.cameraFrame);
-  ogl::resolvePick(*scene_);
-  physik::drawAxisGauge(*sim_, AxisPicturebox->picture());
-
+  drawChosenView(stepOnce());
+  pickUnderPointer();
+  drawGauge();
   if (!threeD)
     anzeigePicture->update();
+}
+
+void SimulationForm::pickUnderPointer() {
+  ogl::pickAt(*scene_, gl_, static_cast<float>(gestures_.mausX),
+              static_cast<float>(gestures_.mausY), 2, 2, gl_.cameraFrame);
+  ogl::resolvePick(*scene_);
+}
+
+void SimulationForm::drawGauge() {
+  flatview::drawAxisGauge(flatView_, AxisPicturebox->picture());
   AxisPicturebox->update();
 }
 
-void SimulationForm::pauseButton_Click() {
-  sim_->paused = static_cast<std::int16_t>(~sim_->paused);
-}
+void SimulationForm::pauseButton_Click() { sim_->paused = !sim_->paused; }
 
 void SimulationForm::tiltButton_Click() { physik::requestShake(*sim_); }
 
 void SimulationForm::attractionButton_Click() {
-  std::int16_t mode = static_cast<std::int16_t>(sim_->attractionMode + 1);
+  // The modes cycle 0, 1, 2, 0; the caption shows the mode's number.
+  int mode = static_cast<int>(sim_->attractionMode) + 1;
   if (mode == 3)
     mode = 0;
-  sim_->attractionMode = mode;
+  sim_->attractionMode = static_cast<physik::AttractionMode>(mode);
   attractionButton->setText(QStringLiteral("toggle attraction ") +
                             QString::number(mode));
 }
@@ -263,12 +314,17 @@ void SimulationForm::Command2_Click() {
   if (sim.particleCount <= 0)
     return;
   const float r = sim.random->nextUniform();
-  const auto k = static_cast<std::int16_t>(physik::nearest(
+  const auto k = static_cast<int>(physik::nearest(
       static_cast<double>(r) * (static_cast<double>(sim.particleCount) - 1) +
       1));
-  removeParticleKeepingNumbers(sim, k, selectedParticle, *scene_);
+  removeParticle(k);
+}
+
+void SimulationForm::removeParticle(int index) {
+  removeParticleKeepingNumbers(*sim_, index, gestures_.selectedParticle,
+                               *scene_, flatView_);
 }
 
 void SimulationForm::OGLcheckbox_Click() {
-  AxisPicturebox->setVisible(oglCheckboxValue() != 1);
+  AxisPicturebox->setVisible(!threeDChosen());
 }

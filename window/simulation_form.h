@@ -1,14 +1,18 @@
 // The program's one window: its controls, the window-level state of the
 // mouse and camera gestures, and the handlers that drive the simulation and
-// its two views. It owns the state of the simulation and of the 3-D display
-// and hands itself to the simulation as the views a step redraws.
+// its two views. It owns the state of the simulation, of the 3-D display
+// and of the flat view. Each tick it calls the step, then builds and draws
+// the view that the "OGL" check box chooses.
 #pragma once
 
 #include "display/gl_basic.h"
 #include "display/scene_items.h"
+#include "flatview/flat_view.h"
 #include "simulation/host.h"
 #include "simulation/state.h"
+#include "simulation/time_step.h"
 #include "vector/vector3.h"
+#include "window/mouse_codes.h"
 
 #include <QWidget>
 
@@ -22,7 +26,23 @@ class QPushButton;
 class QTimer;
 class ViewPicture;
 
-class SimulationForm : public QWidget, public physik::Views {
+// The window fields of the mouse and camera gestures.
+struct GestureFields {
+  // Last mouse position over the view, in pixels: the tick picks there.
+  std::int32_t mausX = 0;
+  std::int32_t mausY = 0;
+  // The particle selected with the mouse; 0 = none.
+  std::int32_t selectedParticle = 0;
+  // The mouse at the last press on the view or the last orbit or zoom step.
+  std::int32_t lastMouseX = 0;
+  std::int32_t lastMouseY = 0;
+  // Vertical field of view in degrees, which the zoom gesture sets.
+  float fieldOfView = 80.0f;
+  // The point the camera looks at and orbits.
+  Vektor::Vector3 lookTarget{0, 0, 0};
+};
+
+class SimulationForm : public QWidget {
   Q_OBJECT
 
 public:
@@ -31,15 +51,55 @@ public:
                           QWidget *parent = nullptr);
 
   physik::SimulationState &sim() { return *sim_; }
+  const physik::SimulationState &sim() const { return *sim_; }
   glBasic::ViewState &gl() { return gl_; }
   ogl::SceneState &scene() { return *scene_; }
+  flatview::FlatView &flatView() { return flatView_; }
+  const GestureFields &gestures() const { return gestures_; }
   // Whether start-up has run (it runs inside the first show).
   bool loaded() const { return loaded_; }
 
-  // physik::Views
-  int oglCheckboxValue() const override;
-  void drawScene() override;
+  // Replaces the simulation state whole (a run read back or stepped back
+  // to). The window's messages and the state's own random generator stay
+  // the state's surroundings.
+  void replaceSim(std::unique_ptr<physik::SimulationState> sim);
 
+  // The camera, which always looks at lookTarget; setting it aims the view
+  // from the frame's origin with the frame's up direction.
+  const Vektor::CoordFrame &camera() const;
+  void setCamera(const Vektor::CoordFrame &camera);
+  // Sets the field of view (clamped to 10 .. 160 degrees) and the
+  // projection with it.
+  void setFieldOfView(float degrees);
+
+  // Selects a particle (0: none), as a press on it does.
+  void setSelectedParticle(std::int32_t number) {
+    gestures_.selectedParticle = number;
+  }
+
+  // Whether the "OGL" check box is ticked: the 3-D view is chosen.
+  bool threeDChosen() const;
+
+  // One step of the simulation; a step stopped for a value that is not
+  // finite shows its message. Draws nothing.
+  physik::StepOutcome stepOnce();
+  // Draws the chosen view after a step with the given outcome: the 3-D view
+  // whenever it is chosen, the flat view only after a running step, and
+  // nothing after a step that was stopped.
+  void drawChosenView(physik::StepOutcome outcome);
+  // The pick at the last mouse position over the view, which the next scene
+  // build and the mouse handlers use.
+  void pickUnderPointer();
+  // Draws the axis gauge from the flat view's frame (also while hidden).
+  void drawGauge();
+  // What the timer runs every 10 ms: step, draw, pick, gauge.
+  void tick();
+
+protected:
+  void resizeEvent(QResizeEvent *event) override;
+  void showEvent(QShowEvent *event) override;
+
+private:
   // Handlers, named after the control and the event.
   void Form_Load();
   void Form_Resize();
@@ -50,12 +110,21 @@ public:
   void Command1_Click();
   void Command2_Click();
   void OGLcheckbox_Click();
-  // Mouse gestures; button and shift carry the codes of
-  // window/mouse_codes.h, x and y are pixels of the drawing area.
-  void anzeigePicture_MouseDown(int button, int shift, float x, float y);
-  void anzeigePicture_MouseMove(int button, int shift, float x, float y);
-  void anzeigePicture_MouseUp(int button, int shift, float x, float y);
-  void AxisPicturebox_MouseMove(int button, int shift, float x, float y);
+  // Mouse gestures; x and y are pixels of the drawing area.
+  void anzeigePicture_MouseDown(MouseButtons button, ModifierKeys shift,
+                                float x, float y);
+  void anzeigePicture_MouseMove(MouseButtons button, ModifierKeys shift,
+                                float x, float y);
+  void anzeigePicture_MouseUp(MouseButtons button, ModifierKeys shift, float x,
+                              float y);
+  void AxisPicturebox_MouseMove(MouseButtons button, ModifierKeys shift,
+                                float x, float y);
+
+  void createControls();
+  void connectHandlers();
+  void startUp();
+  void drawScene();
+  void removeParticle(int index);
 
   // Controls.
   QPushButton *tiltButton;
@@ -71,28 +140,12 @@ public:
   ::AxisPicturebox *AxisPicturebox;
   QTimer *timer;
 
-  // Window fields.
-  std::int32_t mausX = 0;
-  std::int32_t mausY = 0;
-  std::int16_t selectedParticle = 0;
-  std::int32_t lastMouseX = 0;
-  std::int32_t lastMouseY = 0;
-  float fieldOfView = 80.0f;
-  Vektor::Vector3 lookTarget{0, 0, 0};
-
-protected:
-  void resizeEvent(QResizeEvent *event) override;
-  void showEvent(QShowEvent *event) override;
-
-private:
-  void createControls();
-  void connectHandlers();
-  void startUp();
-
+  GestureFields gestures_;
   physik::Messages &messages_;
   std::unique_ptr<physik::SimulationState> sim_;
   glBasic::ViewState gl_;
   std::unique_ptr<ogl::SceneState> scene_;
+  flatview::FlatView flatView_;
   bool loaded_ = false;
   bool shown_ = false;
 };

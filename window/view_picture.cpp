@@ -61,8 +61,8 @@ void ViewPicture::resizeEvent(QResizeEvent *event) {
 }
 
 void ViewPicture::mousePressEvent(QMouseEvent *event) {
-  const int button = buttonCode(event->button());
-  if (button != 0)
+  const MouseButtons button = buttonCode(event->button());
+  if (button != MouseButtons::none)
     deliver(mouseDown_, button, event);
 }
 
@@ -71,12 +71,12 @@ void ViewPicture::mouseMoveEvent(QMouseEvent *event) {
 }
 
 void ViewPicture::mouseReleaseEvent(QMouseEvent *event) {
-  const int button = buttonCode(event->button());
-  if (button != 0)
+  const MouseButtons button = buttonCode(event->button());
+  if (button != MouseButtons::none)
     deliver(mouseUp_, button, event);
 }
 
-void ViewPicture::deliver(const MouseHandler &handler, int button,
+void ViewPicture::deliver(const MouseHandler &handler, MouseButtons button,
                           QMouseEvent *event) {
   if (!handler)
     return;

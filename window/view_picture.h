@@ -6,6 +6,7 @@
 
 #include "window/gl_view.h"
 #include "window/image_picture.h"
+#include "window/mouse_codes.h"
 
 #include <QFrame>
 
@@ -15,9 +16,10 @@ class ViewPicture : public QFrame {
   Q_OBJECT
 
 public:
-  // (button, shift, x, y) with the codes of window/mouse_codes.h, x and y
-  // in pixels of the drawing area.
-  using MouseHandler = std::function<void(int, int, float, float)>;
+  // (button, shift, x, y) as in window/mouse_codes.h, x and y in pixels of
+  // the drawing area.
+  using MouseHandler =
+      std::function<void(MouseButtons, ModifierKeys, float, float)>;
 
   explicit ViewPicture(QWidget *parent = nullptr);
 
@@ -44,7 +46,8 @@ protected:
   void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-  void deliver(const MouseHandler &handler, int button, QMouseEvent *event);
+  void deliver(const MouseHandler &handler, MouseButtons button,
+               QMouseEvent *event);
 
   GlView *glView_;
   ImagePicture flatPicture_;

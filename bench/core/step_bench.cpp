@@ -15,7 +15,7 @@ using physik::SimulationState;
 std::unique_ptr<SimulationState> startUpAssembly() {
   auto state = std::make_unique<SimulationState>();
   Vektor::initUnitFrame(state->unitFrame);
-  physik::initSimulation(*state, nullptr);
+  physik::initSimulation(*state);
   return state;
 }
 
@@ -47,8 +47,8 @@ std::unique_ptr<SimulationState> fullTable() {
 }
 
 void runSteps(benchmark::State &bench, SimulationState &state) {
-  state.paused = physik::flagFalse;
-  state.attractionMode = static_cast<std::int16_t>(bench.range(0));
+  state.paused = false;
+  state.attractionMode = static_cast<physik::AttractionMode>(bench.range(0));
   for (auto _ : bench)
     physik::stepSimulation(state);
   const double n = state.particleCount;

@@ -26,9 +26,8 @@
 namespace {
 
 // What the window does: the view, the display's state and the simulation.
-struct Tick final : physik::Views {
-  int oglCheckboxValue() const override { return 1; }
-  void drawScene() override {
+struct Tick {
+  void drawScene() {
     ogl::buildScene(*scene, gl, *sim);
     ogl::renderScene(*scene, gl);
     // A software renderer queues the work: wait for it so that the draw is
@@ -66,9 +65,8 @@ bool startTick(Tick &t) {
   t.gl.cameraFrame = Vektor::rotateFrame(camera, {0, 0, 0}, {1, 0, 0}, -25);
   glBasic::lookAt(t.gl, t.gl.cameraFrame.origin, {0, 0, 0},
                   t.gl.cameraFrame.ey);
-  t.sim->views = &t;
-  physik::initSimulation(*t.sim, nullptr);
-  t.sim->paused = physik::flagFalse;
+  physik::initSimulation(*t.sim);
+  t.sim->paused = false;
   glBasic::resizeViewport(t.gl, 0, 0, 1038, 667);
   t.drawScene();
 
@@ -126,7 +124,7 @@ void BM_DrawEachApart(benchmark::State &state) {
   ogl::buildScene(*tick->scene, tick->gl, *tick->sim);
   tick->view->makeCurrent();
   for (auto _ : state) {
-    ogl::drawItemsEachApart(*tick->scene, -1);
+    ogl::drawItemsEachApart(*tick->scene, ogl::DrawPass::everything);
     glFinish();
   }
 }
@@ -141,7 +139,9 @@ void BM_DrawParts(benchmark::State &state) {
     if (state.range(0) == 0)
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     else
-      ogl::drawItems(*tick->scene, state.range(0) == 1 ? 0 : -1);
+      ogl::drawItems(*tick->scene, state.range(0) == 1
+                                       ? ogl::DrawPass::namedPointsOnly
+                                       : ogl::DrawPass::everything);
     glFinish();
   }
 }
@@ -179,24 +179,20 @@ BENCHMARK(BM_ResolvePick)->Unit(benchmark::kMicrosecond);
 #ifdef WITH_TIME_STEP
 // The step alone: forces and motion, no redraw.
 void BM_StepWithoutView(benchmark::State &state) {
-  physik::NoViews none;
-  tick->sim->views = &none;
   for (auto _ : state)
     physik::stepSimulation(*tick->sim);
-  tick->sim->views = tick;
 }
 BENCHMARK(BM_StepWithoutView)->Unit(benchmark::kMillisecond);
 #endif
 
-// The whole tick: the step (which builds and draws the scene), the pick and
-// its resolution.
+// The whole tick: the step, the scene's build and draw, the pick and its
+// resolution.
 void BM_WholeTick(benchmark::State &state) {
   for (auto _ : state) {
 #ifdef WITH_TIME_STEP
     physik::stepSimulation(*tick->sim);
-#else
-    tick->drawScene();
 #endif
+    tick->drawScene();
     ogl::pickAt(*tick->scene, tick->gl, tick->mausX, tick->mausY, 2, 2,
                 tick->gl.cameraFrame);
     ogl::resolvePick(*tick->scene);

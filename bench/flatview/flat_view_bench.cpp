@@ -1,5 +1,6 @@
+#include "flatview/flat_view.h"
 #include "simulation/builder.h"
-#include "simulation/flat_view.h"
+#include "tests/flatview/flat_state.h"
 #include "tests/support/silent_picture.h"
 #include "window/image_picture.h"
 
@@ -11,11 +12,10 @@
 
 namespace {
 
-std::unique_ptr<physik::SimulationState>
-startAssembly(physik::Picture &picture) {
-  auto state = std::make_unique<physik::SimulationState>();
-  Vektor::initUnitFrame(state->unitFrame);
-  physik::initSimulation(*state, &picture);
+std::unique_ptr<flattest::FlatState> startAssembly(flatview::Picture &picture) {
+  auto state = flattest::startState();
+  state->view.flatPicture = &picture;
+  physik::initSimulation(*state->sim);
   return state;
 }
 
@@ -23,7 +23,7 @@ void flatDrawIntoImage(benchmark::State &run) {
   ImagePicture picture(Qt::white, Qt::black, QSize(425, 305));
   auto state = startAssembly(picture);
   for (auto _ : run)
-    physik::drawFlatView(*state, picture);
+    flattest::draw(*state, picture);
 }
 BENCHMARK(flatDrawIntoImage)->Unit(benchmark::kMillisecond);
 
@@ -31,7 +31,7 @@ void flatDrawProjectionOnly(benchmark::State &run) {
   testsupport::SilentPicture picture;
   auto state = startAssembly(picture);
   for (auto _ : run)
-    physik::drawFlatView(*state, picture);
+    flattest::draw(*state, picture);
 }
 BENCHMARK(flatDrawProjectionOnly)->Unit(benchmark::kMicrosecond);
 
@@ -40,7 +40,7 @@ void axisGaugeIntoImage(benchmark::State &run) {
   testsupport::SilentPicture silent;
   auto state = startAssembly(silent);
   for (auto _ : run)
-    physik::drawAxisGauge(*state, picture);
+    flatview::drawAxisGauge(state->view, picture);
 }
 BENCHMARK(axisGaugeIntoImage)->Unit(benchmark::kMicrosecond);
 

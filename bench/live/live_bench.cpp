@@ -6,18 +6,19 @@
 // Two runs per case. The plain run is the program untouched: it gives the
 // steps per second, the time inside the tick and the time the window spends
 // on its update requests (compositing and flushing what changed). The staged
-// run times the stages inside the tick: it hands the step a redraw that does
-// what the window's own does (build, then render) and the display a surface
-// that waits for the renderer (glFinish) before it forwards the present, so
-// that the software renderer's work is counted in the render and not in the
-// present. Pick, resolve and gauge are timed on the window's own state
-// afterwards.
+// run times the stages inside the tick: its timer runs the window's tick in
+// its parts (the step, the 3-D view's build and render, the pick and the
+// gauge, as the window's own tick does with "OGL" ticked), and the display
+// gets a surface that waits for the renderer (glFinish) before it forwards
+// the present, so that the software renderer's work is counted in the render
+// and not in the present. Pick, resolve and gauge are timed on the window's
+// own state afterwards.
 //
 // Run under Xvfb:
 //   xvfb-run -a -s "-screen 0 1920x1200x24" build/bench/live_bench
 #include "display/render.h"
 #include "display/scene_build.h"
-#include "simulation/flat_view.h"
+#include "flatview/flat_view.h"
 #include "window/axis_picturebox.h"
 #include "window/message_box.h"
 #include "window/simulation_form.h"
@@ -29,11 +30,13 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 
 #include <GL/gl.h>
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -121,25 +124,27 @@ private:
   glBasic::GlSurface &view_;
 };
 
-// The redraw the step hands to the window, taken apart: build, render (with
-// the renderer's work on it) and present, as the window's own drawScene
-// does them.
-class StagedViews final : public physik::Views {
+// The window's tick with "OGL" ticked, taken apart: step, build, render
+// (with the renderer's work on it) and present, then pick and gauge.
+class StagedTick {
 public:
-  StagedViews(SimulationForm &form, FinishingSurface &surface)
+  StagedTick(SimulationForm &form, FinishingSurface &surface)
       : form_(form), surface_(surface) {}
-  int oglCheckboxValue() const override { return form_.oglCheckboxValue(); }
-  void drawScene() override {
+  void operator()() {
     const double start = now();
+    form_.stepOnce();
+    const double stepped = now();
     ogl::buildScene(form_.scene(), form_.gl(), form_.sim());
     const double built = now();
     surface_.presentStart = surface_.presentEnd = 0;
     ogl::renderScene(form_.scene(), form_.gl());
     const double end = now();
+    form_.pickUnderPointer();
+    form_.drawGauge();
     if (!app->counting)
       return;
-    step.add(start - app->tickStart);
-    build.add(built - start);
+    step.add(stepped - start);
+    build.add(built - stepped);
     // A frame that was not drawn again was not presented either.
     const bool presented = surface_.presentEnd > 0;
     render.add((presented ? surface_.presentStart : end) - built);
@@ -167,15 +172,18 @@ void setUpCase(SimulationForm &form, int which) {
 void startCase(SimulationForm &form, int which) {
   if (which == zoomedIn) {
     // What the zoom gesture leaves at its narrowest.
-    form.fieldOfView = 10;
-    glBasic::setProjection(form.gl(), 10, 0.5f, 10000);
+    form.setFieldOfView(10);
   }
   // The pointer rests over the middle of the view, where the assembly is.
-  form.mausX = static_cast<std::int32_t>(form.anzeigePicture->innerWidth() / 2);
-  form.mausY =
-      static_cast<std::int32_t>(form.anzeigePicture->innerHeight() / 2);
+  ViewPicture &view = *form.findChild<ViewPicture *>("anzeigePicture");
+  const QPointF middle = QPointF(view.contentsRect().topLeft()) +
+                         QPointF(std::floor(view.innerWidth() / 2),
+                                 std::floor(view.innerHeight() / 2));
+  QMouseEvent move(QEvent::MouseMove, middle, view.mapToGlobal(middle),
+                   Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(&view, &move);
   if (which != pausedDefault)
-    form.sim().paused = physik::flagFalse;
+    form.sim().paused = false;
 }
 
 template <class Work> double msPerCall(Work work) {
@@ -199,17 +207,19 @@ void liveTick(benchmark::State &state) {
       return;
     }
     startCase(form, which);
-    GlView &view = form.anzeigePicture->glView();
+    QTimer &timer = *form.findChild<QTimer *>("timer");
+    GlView &view = form.findChild<ViewPicture *>("anzeigePicture")->glView();
     FinishingSurface surface(view);
-    StagedViews stagedViews(form, surface);
+    StagedTick stagedTick(form, surface);
     if (staged) {
-      form.sim().views = &stagedViews;
+      QObject::disconnect(&timer, &QTimer::timeout, &form, nullptr);
+      QObject::connect(&timer, &QTimer::timeout, &form, [&] { stagedTick(); });
       form.gl().glTarget.surface = &surface;
     }
 
     long ticks = 0;
     long frames = 0;
-    QObject::connect(form.timer, &QTimer::timeout, &form, [&] {
+    QObject::connect(&timer, &QTimer::timeout, &form, [&] {
       if (app->counting)
         ++ticks;
     });
@@ -217,7 +227,7 @@ void liveTick(benchmark::State &state) {
       if (app->counting)
         ++frames;
     });
-    app->watchedTimer = form.timer;
+    app->watchedTimer = &timer;
     QTest::qWait(settleMilliseconds);
 
     app->ticks = {};
@@ -242,31 +252,32 @@ void liveTick(benchmark::State &state) {
     state.counters["idle_pct"] =
         100 * (1 - (app->ticks.seconds + app->updates.seconds) / seconds);
     if (staged) {
-      state.counters["step_ms"] = stagedViews.step.msEach();
-      state.counters["build_ms"] = stagedViews.build.msEach();
-      state.counters["render_ms"] = stagedViews.render.msEach();
-      state.counters["present_ms"] = stagedViews.present.msEach();
+      state.counters["step_ms"] = stagedTick.step.msEach();
+      state.counters["build_ms"] = stagedTick.build.msEach();
+      state.counters["render_ms"] = stagedTick.render.msEach();
+      state.counters["present_ms"] = stagedTick.present.msEach();
       // Pick, resolve, gauge and the tick's own calls.
       state.counters["rest_ms"] =
-          app->ticks.msEach() - stagedViews.step.msEach() -
-          stagedViews.build.msEach() - stagedViews.render.msEach() -
-          stagedViews.present.msEach();
+          app->ticks.msEach() - stagedTick.step.msEach() -
+          stagedTick.build.msEach() - stagedTick.render.msEach() -
+          stagedTick.present.msEach();
 
       // The rest of the tick, one stage at a time, on the window's state as
       // the run left it.
-      form.timer->stop();
-      form.sim().views = &form;
+      timer.stop();
       form.gl().glTarget.surface = &view;
       ogl::SceneState &scene = form.scene();
       glBasic::ViewState &gl = form.gl();
-      const auto x = static_cast<float>(form.mausX);
-      const auto y = static_cast<float>(form.mausY);
+      const auto x = static_cast<float>(form.gestures().mausX);
+      const auto y = static_cast<float>(form.gestures().mausY);
       state.counters["pick_ms"] = msPerCall(
           [&] { ogl::pickAt(scene, gl, x, y, 2, 2, gl.cameraFrame); });
       state.counters["resolve_ms"] =
           msPerCall([&] { ogl::resolvePick(scene); });
       state.counters["gauge_ms"] = msPerCall([&] {
-        physik::drawAxisGauge(form.sim(), form.AxisPicturebox->picture());
+        flatview::drawAxisGauge(
+            form.flatView(),
+            form.findChild<AxisPicturebox *>("AxisPicturebox")->picture());
       });
     }
   }

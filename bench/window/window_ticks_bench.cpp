@@ -24,13 +24,14 @@ void liveWindow(benchmark::State &state) {
   for (auto _ : state) {
     RecordingMessages messages;
     SimulationForm form(messages);
-    form.OGLcheckbox->setCheckState(threeD ? Qt::Checked : Qt::Unchecked);
+    form.findChild<QCheckBox *>("OGLcheckbox")
+        ->setCheckState(threeD ? Qt::Checked : Qt::Unchecked);
     form.show();
     if (!QTest::qWaitForWindowExposed(&form)) {
       state.SkipWithError("the window was never shown");
       return;
     }
-    form.sim().paused = physik::flagFalse;
+    form.sim().paused = false;
     // Let the first frames settle before counting.
     QTest::qWait(300);
 

@@ -1,5 +1,4 @@
 #include "simulation/builder.h"
-#include "tests/support/silent_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,25 +12,6 @@ namespace {
 
 using physik::SimulationState;
 using Vektor::Vector3;
-
-class RecordingViews final : public physik::Views {
-public:
-  explicit RecordingViews(const SimulationState &state) : state_(state) {}
-  int oglCheckboxValue() const override { return 1; }
-  void drawScene() override {
-    ++draws;
-    particlesAtDraw = state_.particleCount;
-    trianglesAtDraw = state_.triangleCount;
-    binsAtDraw = state_.histogramBins;
-  }
-  int draws = 0;
-  int particlesAtDraw = 0;
-  int trianglesAtDraw = 0;
-  int binsAtDraw = 0;
-
-private:
-  const SimulationState &state_;
-};
 
 class RecordingMessages final : public physik::Messages {
 public:
@@ -52,55 +32,39 @@ class StartUp : public ::testing::Test {
 protected:
   void SetUp() override {
     state = std::make_unique<SimulationState>();
-    views = std::make_unique<RecordingViews>(*state);
-    state->views = views.get();
     state->messages = &messages;
     Vektor::initUnitFrame(state->unitFrame);
-    physik::initSimulation(*state, &picture);
+    physik::initSimulation(*state);
   }
 
   int bondedPairs() const {
     int pairs = 0;
     for (int i = 1; i <= state->particleCount; ++i)
       for (int j = i + 1; j <= state->particleCount; ++j)
-        pairs += state->bonds[i][j] == 1;
+        pairs += state->bonds[i][j];
     return pairs;
   }
 
   std::unique_ptr<SimulationState> state;
-  std::unique_ptr<RecordingViews> views;
   RecordingMessages messages;
-  testsupport::SilentPicture picture{0, 0};
 };
 
 TEST_F(StartUp, CountsFlagsAndSurroundings) {
   EXPECT_EQ(state->particleCount, 92);
   EXPECT_EQ(state->triangleCount, 240);
-  EXPECT_EQ(state->paused, physik::flagTrue);
-  EXPECT_EQ(state->attractionMode, 0);
+  EXPECT_EQ(state->paused, true);
+  EXPECT_EQ(state->attractionMode, physik::AttractionMode::none);
   EXPECT_EQ(state->histogramBins, 200);
-  EXPECT_EQ(state->flatPicture, &picture);
   for (int i = 1; i <= state->particleCount; ++i) {
     EXPECT_EQ(state->particles[i].kind,
               isShell(i) ? physik::shellKind : physik::faceCentreKind)
         << i;
-    EXPECT_EQ(state->particles[i].marked, 0) << i;
-    EXPECT_EQ(state->particles[i].duplicate, 0) << i;
+    EXPECT_FALSE(state->particles[i].marked) << i;
+    EXPECT_FALSE(state->particles[i].duplicate) << i;
     EXPECT_EQ(state->particles[i].velocity, (Vector3{0, 0, 0})) << i;
   }
 
   EXPECT_TRUE(messages.shown.empty()) << "first: " << messages.shown.front();
-  // The scene is drawn once, from the finished assembly.
-  EXPECT_EQ(views->draws, 1);
-  EXPECT_EQ(views->particlesAtDraw, 92);
-  EXPECT_EQ(views->trianglesAtDraw, 240);
-  EXPECT_EQ(views->binsAtDraw, 200);
-}
-
-TEST_F(StartUp, FlatFrameStartValue) {
-  const Vektor::CoordFrame expected{
-      {0, 0, 0}, {1, 0, 0}, {-0.5f, 0.5f, 0}, {0, 1, 0}};
-  EXPECT_EQ(state->flatFrame, expected);
 }
 
 // Coordinates come from the golden ratio held as a float, each rounded to a
@@ -219,9 +183,9 @@ TEST_F(StartUp, TrianglesInAscendingOrder) {
     EXPECT_LT(previous, corners) << "triangle " << t;
     previous = corners;
     ASSERT_TRUE(tri.a >= 1 && tri.a < tri.b && tri.b < tri.c && tri.c <= 92);
-    EXPECT_EQ(state->bonds[tri.a][tri.b], 1);
-    EXPECT_EQ(state->bonds[tri.b][tri.c], 1);
-    EXPECT_EQ(state->bonds[tri.c][tri.a], 1);
+    EXPECT_TRUE(state->bonds[tri.a][tri.b]);
+    EXPECT_TRUE(state->bonds[tri.b][tri.c]);
+    EXPECT_TRUE(state->bonds[tri.c][tri.a]);
     const int shells = isShell(tri.a) + isShell(tri.b) + isShell(tri.c);
     oneShell += shells == 1;
     centresOnly += shells == 0;
@@ -233,7 +197,7 @@ TEST_F(StartUp, TrianglesInAscendingOrder) {
 // The shell edges are the only pairs in the window that are not bonded yet;
 // nothing is cleared and the triangle list stays.
 TEST_F(StartUp, BondByDistanceAddsTheShellEdges) {
-  state->bonds[1][92] = state->bonds[92][1] = 1; // outside the window
+  state->bonds[1][92] = state->bonds[92][1] = true; // outside the window
   const auto bondsBefore = state->bonds;
   const auto trianglesBefore = state->triangles;
 
@@ -245,7 +209,7 @@ TEST_F(StartUp, BondByDistanceAddsTheShellEdges) {
       if (i == j || state->bonds[i][j] == bondsBefore[i][j])
         continue;
       ASSERT_EQ(bondsBefore[i][j], 0) << "cleared " << i << "," << j;
-      ASSERT_EQ(state->bonds[i][j], 1);
+      ASSERT_TRUE(state->bonds[i][j]);
       ASSERT_TRUE(isShell(i) && isShell(j)) << i << "," << j;
       EXPECT_NEAR(distance(*state, i, j), 30, 0.01) << i << "," << j;
       added += i < j;

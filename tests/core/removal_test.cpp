@@ -15,7 +15,7 @@ using physik::TriangleRef;
 std::unique_ptr<SimulationState> startUpState() {
   auto state = std::make_unique<SimulationState>();
   Vektor::initUnitFrame(state->unitFrame);
-  physik::initSimulation(*state, nullptr);
+  physik::initSimulation(*state);
   return state;
 }
 
@@ -37,8 +37,6 @@ void expectSameParticle(const physik::Particle &actual,
                         const physik::Particle &expected, int slot) {
   EXPECT_EQ(actual.position, expected.position) << "slot " << slot;
   EXPECT_EQ(actual.velocity, expected.velocity) << "slot " << slot;
-  EXPECT_EQ(actual.flatX, expected.flatX) << "slot " << slot;
-  EXPECT_EQ(actual.flatY, expected.flatY) << "slot " << slot;
   EXPECT_EQ(actual.kind, expected.kind) << "slot " << slot;
   EXPECT_EQ(actual.duplicate, expected.duplicate) << "slot " << slot;
   EXPECT_EQ(actual.marked, expected.marked) << "slot " << slot;
@@ -70,13 +68,13 @@ TEST_P(RemovalRenumbers, EverythingAgainstTheOldState) {
   // Give the records something individual to carry along.
   for (int i = 1; i <= state->particleCount; ++i) {
     state->particles[i].velocity = {float(i), 0, float(-i)};
-    state->particles[i].marked = i % 3 == 0 ? physik::flagTrue : 0;
+    state->particles[i].marked = i % 3 == 0;
   }
   // Shell-shell springs are not part of the start-up assembly; add a few so
   // that pairs of every kind are renumbered.
   for (const auto &[i, j] : {std::pair{2, 3}, {10, 20}, {4, 5}, {5, 92}}) {
-    state->bonds[i][j] = 1;
-    state->bonds[j][i] = 1;
+    state->bonds[i][j] = true;
+    state->bonds[j][i] = true;
   }
   const auto before = copyOf(*state);
   const int n = before->particleCount;
@@ -103,18 +101,15 @@ TEST_P(RemovalRenumbers, EverythingAgainstTheOldState) {
     const TriangleRef old = before->triangles[t];
     if (old.a == removed || old.b == removed || old.c == removed)
       continue;
-    auto shift = [&](std::int16_t k) {
-      return static_cast<std::int16_t>(k > removed ? k - 1 : k);
-    };
+    auto shift = [&](std::int32_t k) { return k > removed ? k - 1 : k; };
     expected.push_back({shift(old.a), shift(old.b), shift(old.c)});
   }
   ASSERT_EQ(state->triangleCount, static_cast<int>(expected.size()));
   for (int t = 1; t <= state->triangleCount; ++t) {
     const TriangleRef &tri = state->triangles[t];
     EXPECT_TRUE(sameTriangle(tri, expected[t - 1])) << "triangle " << t;
-    EXPECT_TRUE(state->bonds[tri.a][tri.b] == 1 &&
-                state->bonds[tri.b][tri.c] == 1 &&
-                state->bonds[tri.c][tri.a] == 1)
+    EXPECT_TRUE(state->bonds[tri.a][tri.b] && state->bonds[tri.b][tri.c] &&
+                state->bonds[tri.c][tri.a])
         << "triangle " << t << " lost a spring";
   }
 }
@@ -125,25 +120,25 @@ INSTANTIATE_TEST_SUITE_P(Indices, RemovalRenumbers,
 
 TEST(Removal, ParticleFiveOfTheStartUpAssembly) {
   auto state = startUpState();
-  state->bonds[10][20] = state->bonds[20][10] = 1;
-  state->bonds[2][3] = state->bonds[3][2] = 1;
-  state->particles[5].marked = physik::flagTrue;
-  state->particles[6].marked = physik::flagTrue;
+  state->bonds[10][20] = state->bonds[20][10] = true;
+  state->bonds[2][3] = state->bonds[3][2] = true;
+  state->particles[5].marked = true;
+  state->particles[6].marked = true;
   const Vektor::Vector3 sixth = state->particles[6].position;
 
   physik::removeParticle(*state, 5);
 
   EXPECT_EQ(state->particleCount, 91);
   EXPECT_EQ(state->particles[5].position, sixth);
-  EXPECT_EQ(state->bonds[9][19], 1);
-  EXPECT_EQ(state->bonds[19][9], 1);
+  EXPECT_TRUE(state->bonds[9][19]);
+  EXPECT_TRUE(state->bonds[19][9]);
   EXPECT_EQ(state->bonds[2][3], 1);
   EXPECT_EQ(state->bonds[3][2], 1);
   int marks = 0;
   for (int i = 1; i <= state->particleCount; ++i)
-    marks += state->particles[i].marked == physik::flagTrue;
+    marks += state->particles[i].marked == true;
   EXPECT_EQ(marks, 1) << "the removed particle's mark goes with it";
-  EXPECT_EQ(state->particles[5].marked, physik::flagTrue);
+  EXPECT_EQ(state->particles[5].marked, true);
   // Particle 5 was a corner of three shell-centre triangles and no
   // centre-only one.
   EXPECT_EQ(state->triangleCount, 237);

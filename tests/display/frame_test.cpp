@@ -15,7 +15,7 @@ class FrameTest : public GlViewTest {
 protected:
   void SetUp() override {
     startView(400, 300);
-    physik::initSimulation(*sim, nullptr);
+    physik::initSimulation(*sim);
     ASSERT_EQ(sim->particleCount, 92);
   }
 

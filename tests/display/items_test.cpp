@@ -23,7 +23,7 @@ class ItemsTest : public ::testing::Test {
 protected:
   void SetUp() override { ogl::fillPalette(*scene); }
 
-  std::vector<std::int16_t> listed(std::int32_t kind) const {
+  std::vector<std::int32_t> listed(std::int32_t kind) const {
     const auto &list = scene->itemsByKind[kind];
     return {list.begin() + 1, list.begin() + 1 + list[0]};
   }
@@ -66,9 +66,9 @@ TEST_F(ItemsTest, PaletteHoldsTheTwentyFourColours) {
 TEST_F(ItemsTest, ItemsAreNumberedFromOneAfterAResetAndStoreWhatTheyAreGiven) {
   scene->oglItemCount = 7;
   scene->oglItemCount = 0;
-  EXPECT_EQ(ogl::addPoint(*scene, {1.5f, -2, 3}, -1, 3, 42), 1);
-  EXPECT_EQ(ogl::addLine(*scene, 1, 1, -1, 8, 0), 2);
-  EXPECT_EQ(ogl::addTriangle(*scene, 1, 2, 1, 0, 5, 1001, messages), 3);
+  EXPECT_EQ(ogl::addPoint(*scene, {1.5f, -2, 3}, true, 3, 42), 1);
+  EXPECT_EQ(ogl::addLine(*scene, 1, 1, true, 8, 0), 2);
+  EXPECT_EQ(ogl::addTriangle(*scene, 1, 2, 1, false, 5, 1001, messages), 3);
 
   const ogl::OglItem &point = scene->oglItems[1];
   EXPECT_EQ(point.kind, ogl::pointKind);
@@ -92,7 +92,7 @@ TEST_F(ItemsTest, ItemsAreNumberedFromOneAfterAResetAndStoreWhatTheyAreGiven) {
   EXPECT_EQ(triangle.x, 1);
   EXPECT_EQ(triangle.y, 2);
   EXPECT_EQ(triangle.z, 1);
-  EXPECT_EQ(triangle.visible, 0);
+  EXPECT_FALSE(triangle.visible);
   EXPECT_EQ(triangle.normal, Vektor::nullVector);
   EXPECT_TRUE(messages.shown.empty());
 }
@@ -102,19 +102,19 @@ TEST_F(ItemsTest, OnlyVisibleColouredItemsAreListedByKindInOrder) {
   for (std::int32_t kind : {ogl::pointKind, ogl::lineKind, ogl::triangleKind})
     EXPECT_TRUE(listed(kind).empty());
 
-  ogl::addPoint(*scene, {}, -1, 8, 1);  // 1 listed
-  ogl::addPoint(*scene, {}, 0, 5, 0);   // 2 vertex only
-  ogl::addPoint(*scene, {}, -1, 0, 3);  // 3 colour 0: never drawn
-  ogl::addLine(*scene, 1, 2, -1, 8, 0); // 4 listed
-  ogl::addLine(*scene, 1, 2, 0, 8, 0);  // 5 invisible
-  ogl::addPoint(*scene, {}, -1, 5, 6);  // 6 listed
-  ogl::addTriangle(*scene, 1, 2, 6, -1, 5, 1001, messages); // 7 listed
-  ogl::addTriangle(*scene, 1, 2, 6, -1, 0, 1002, messages); // 8 colour 0
+  ogl::addPoint(*scene, {}, true, 8, 1);   // 1 listed
+  ogl::addPoint(*scene, {}, false, 5, 0);  // 2 vertex only
+  ogl::addPoint(*scene, {}, true, 0, 3);   // 3 colour 0: never drawn
+  ogl::addLine(*scene, 1, 2, true, 8, 0);  // 4 listed
+  ogl::addLine(*scene, 1, 2, false, 8, 0); // 5 invisible
+  ogl::addPoint(*scene, {}, true, 5, 6);   // 6 listed
+  ogl::addTriangle(*scene, 1, 2, 6, true, 5, 1001, messages); // 7 listed
+  ogl::addTriangle(*scene, 1, 2, 6, true, 0, 1002, messages); // 8 colour 0
   ogl::indexItems(*scene);
 
-  EXPECT_EQ(listed(ogl::pointKind), (std::vector<std::int16_t>{1, 6}));
-  EXPECT_EQ(listed(ogl::lineKind), (std::vector<std::int16_t>{4}));
-  EXPECT_EQ(listed(ogl::triangleKind), (std::vector<std::int16_t>{7}));
+  EXPECT_EQ(listed(ogl::pointKind), (std::vector<std::int32_t>{1, 6}));
+  EXPECT_EQ(listed(ogl::lineKind), (std::vector<std::int32_t>{4}));
+  EXPECT_EQ(listed(ogl::triangleKind), (std::vector<std::int32_t>{7}));
   EXPECT_EQ(scene->oglItems[3].alpha, 0); // colour 0 copies (0, 0, 0, 0)
 }
 
@@ -124,23 +124,23 @@ TEST_F(ItemsTest, ATriangleWithACornerZeroWarnsOnceAndIsStillAdded) {
   for (const auto &c : corners) {
     messages.shown.clear();
     const std::int32_t n =
-        ogl::addTriangle(*scene, c[0], c[1], c[2], -1, 5, 1001, messages);
+        ogl::addTriangle(*scene, c[0], c[1], c[2], true, 5, 1001, messages);
     ASSERT_EQ(messages.shown, std::vector<std::string>{cornerZeroWarning});
     EXPECT_EQ(n, scene->oglItemCount);
     EXPECT_EQ(scene->oglItems[n].kind, ogl::triangleKind);
   }
   messages.shown.clear();
-  ogl::addLine(*scene, 0, 0, -1, 8, 0);
+  ogl::addLine(*scene, 0, 0, true, 8, 0);
   EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(ItemsTest, AFullListDropsFurtherItemsSilently) {
   for (int i = 1; i <= ogl::maxItems; ++i)
-    ASSERT_EQ(ogl::addPoint(*scene, {}, 0, 5, 0), i);
-  EXPECT_EQ(ogl::addPoint(*scene, {1, 2, 3}, -1, 8, 1), 0);
-  EXPECT_EQ(ogl::addLine(*scene, 1, 2, -1, 8, 0), 0);
+    ASSERT_EQ(ogl::addPoint(*scene, {}, false, 5, 0), i);
+  EXPECT_EQ(ogl::addPoint(*scene, {1, 2, 3}, true, 8, 1), 0);
+  EXPECT_EQ(ogl::addLine(*scene, 1, 2, true, 8, 0), 0);
   // Corners dropped by the full list are 0: no warning for them.
-  EXPECT_EQ(ogl::addTriangle(*scene, 0, 0, 0, -1, 5, 1001, messages), 0);
+  EXPECT_EQ(ogl::addTriangle(*scene, 0, 0, 0, true, 5, 1001, messages), 0);
   EXPECT_EQ(scene->oglItemCount, ogl::maxItems);
   EXPECT_TRUE(messages.shown.empty());
   ogl::indexItems(*scene);

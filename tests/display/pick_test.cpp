@@ -131,12 +131,12 @@ TEST_F(PickTest, DrawingPointsOnlyLeavesOutTrianglesAndLines) {
   const std::array<int, 3> black{0, 0, 0};
 
   useContext();
-  ogl::drawItems(*scene, -1);
+  ogl::drawItems(*scene, ogl::DrawPass::everything);
   EXPECT_EQ(readPixel(triangleAt), (std::array<int, 3>{0, 0, 255}));
   EXPECT_GT(readPixel(lineAt)[1], 150);
   EXPECT_EQ(readPixel(pointAt), (std::array<int, 3>{255, 0, 0}));
 
-  ogl::drawItems(*scene, 0);
+  ogl::drawItems(*scene, ogl::DrawPass::namedPointsOnly);
   EXPECT_EQ(readPixel(triangleAt), black);
   EXPECT_EQ(readPixel(lineAt), black);
   EXPECT_EQ(readPixel(pointAt), (std::array<int, 3>{255, 0, 0}));

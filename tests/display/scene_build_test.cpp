@@ -13,13 +13,14 @@ class SceneBuildTest : public GlViewTest {
 protected:
   void SetUp() override { startView(400, 300); }
 
-  void addParticle(Vector3 position, std::int16_t kind = physik::shellKind) {
+  void addParticle(Vector3 position,
+                   physik::ParticleKind kind = physik::shellKind) {
     physik::Particle &p = sim->particles[++sim->particleCount];
     p.position = position;
     p.kind = kind;
   }
-  void bond(int i, int j) { sim->bonds[i][j] = sim->bonds[j][i] = 1; }
-  void addTriangle(std::int16_t a, std::int16_t b, std::int16_t c) {
+  void bond(int i, int j) { sim->bonds[i][j] = sim->bonds[j][i] = true; }
+  void addTriangle(std::int32_t a, std::int32_t b, std::int32_t c) {
     sim->triangles[++sim->triangleCount] = physik::TriangleRef{a, b, c};
   }
 
@@ -36,7 +37,7 @@ struct ColourCase {
   const char *what;
   std::int32_t item;
   ogl::Rgba colour;
-  std::int16_t visible;
+  bool visible;
 };
 
 TEST_F(SceneBuildTest, ItemsAreColouredByForceStretchKindMarksAndPick) {
@@ -51,8 +52,8 @@ TEST_F(SceneBuildTest, ItemsAreColouredByForceStretchKindMarksAndPick) {
   addParticle({100, 40, 0});                        // 9
   sim->forces[1] = {0.001f, 0, 0};
   sim->forces[2] = {0, 0.002f, 0};
-  sim->particles[4].marked = physik::flagTrue;
-  sim->particles[5].marked = physik::flagTrue;
+  sim->particles[4].marked = true;
+  sim->particles[5].marked = true;
   bond(1, 2); // lines 12, 15, 18, 21, 24, 27 in this order
   bond(1, 3);
   bond(1, 4);
@@ -66,22 +67,22 @@ TEST_F(SceneBuildTest, ItemsAreColouredByForceStretchKindMarksAndPick) {
   ogl::buildScene(*scene, gl, *sim);
 
   const ColourCase cases[] = {
-      {"force 0.001", 1, {0.5f, 0.8f, 0, 1}, -1},
-      {"force 0.002", 2, {1, 0.8f, 0, 1}, -1},
-      {"face centre", 3, {0, 1, 1, 1}, -1},
-      {"marked shell particle", 4, {0, 0, 1, 1}, -1},
-      {"marked face centre", 5, {0, 0, 1, 1}, -1},
-      {"plain shell particle", 6, {0, 0.8f, 0, 1}, -1},
-      {"picked particle", 7, {1, 0.8f, 0, 1}, -1},
-      {"bond of length 35", 12, {0, 0, 0, 1}, -1},
-      {"bond of length 45", 15, {0, 0.5f, 0, 1}, -1},
-      {"bond of length 55", 18, {0, 1, 0, 1}, -1},
-      {"bond of length 30", 21, {0, -0.25f, 0, 1}, -1},
-      {"bond (3, 7): picked end is the higher", 24, {0, 1, 0, 1}, -1},
-      {"bond (7, 9): picked end is the lower", 27, {1, 0.25f, 0, 1}, -1},
-      {"line end", 22, {0, 0, 1, 1}, 0},
-      {"triangle corner", 28, {0, 0, 1, 1}, 0},
-      {"triangle", 31, {0, 0, 1, 1}, -1},
+      {"force 0.001", 1, {0.5f, 0.8f, 0, 1}, true},
+      {"force 0.002", 2, {1, 0.8f, 0, 1}, true},
+      {"face centre", 3, {0, 1, 1, 1}, true},
+      {"marked shell particle", 4, {0, 0, 1, 1}, true},
+      {"marked face centre", 5, {0, 0, 1, 1}, true},
+      {"plain shell particle", 6, {0, 0.8f, 0, 1}, true},
+      {"picked particle", 7, {1, 0.8f, 0, 1}, true},
+      {"bond of length 35", 12, {0, 0, 0, 1}, true},
+      {"bond of length 45", 15, {0, 0.5f, 0, 1}, true},
+      {"bond of length 55", 18, {0, 1, 0, 1}, true},
+      {"bond of length 30", 21, {0, -0.25f, 0, 1}, true},
+      {"bond (3, 7): picked end is the higher", 24, {0, 1, 0, 1}, true},
+      {"bond (7, 9): picked end is the lower", 27, {1, 0.25f, 0, 1}, true},
+      {"line end", 22, {0, 0, 1, 1}, false},
+      {"triangle corner", 28, {0, 0, 1, 1}, false},
+      {"triangle", 31, {0, 0, 1, 1}, true},
   };
   for (const ColourCase &c : cases) {
     SCOPED_TRACE(c.what);
@@ -165,7 +166,7 @@ TEST_F(SceneBuildTest, FogRunsFromTheParticleDepths) {
 }
 
 TEST_F(SceneBuildTest, TheStartUpAssemblyGivesEveryParticleBondAndTriangle) {
-  physik::initSimulation(*sim, nullptr);
+  physik::initSimulation(*sim);
   ASSERT_EQ(sim->particleCount, 92);
   ogl::buildScene(*scene, gl, *sim);
   EXPECT_EQ(scene->oglItemCount, 92 + 270 * 3 + 240 * 4);

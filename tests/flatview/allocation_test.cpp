@@ -2,8 +2,8 @@
 // may allocate.
 #include "flat_state.h"
 
+#include "flatview/flat_view.h"
 #include "simulation/builder.h"
-#include "simulation/flat_view.h"
 #include "tests/support/allocation_counter.h"
 #include "tests/support/silent_picture.h"
 
@@ -14,12 +14,12 @@ namespace {
 TEST(FlatViewAllocation, DrawingsOfTheStartAssemblyAllocateNothing) {
   auto state = flattest::startState();
   testsupport::SilentPicture picture;
-  physik::initSimulation(*state, &picture);
-  ASSERT_EQ(state->particleCount, 92);
+  physik::initSimulation(*state->sim);
+  ASSERT_EQ(state->sim->particleCount, 92);
 
   EXPECT_EQ(testsupport::allocationsDuring([&] {
-              physik::drawFlatView(*state, picture);
-              physik::drawAxisGauge(*state, picture);
+              flattest::draw(*state, picture);
+              flatview::drawAxisGauge(state->view, picture);
             }),
             0);
 }

@@ -1,31 +1,40 @@
-// A simulation state for the flat-view tests: empty, with the flat frame at
-// the value it has after start-up.
+// A simulation state and a flat view for the flat-view tests: no particles,
+// with the flat frame at the value it has after start-up.
 #pragma once
 
+#include "flatview/flat_view.h"
 #include "simulation/state.h"
 
 #include <memory>
 
 namespace flattest {
 
-inline std::unique_ptr<physik::SimulationState> startState() {
-  auto state = std::make_unique<physik::SimulationState>();
-  Vektor::initUnitFrame(state->unitFrame);
-  state->flatFrame = state->unitFrame;
-  state->flatFrame.ez = state->flatFrame.ey;
-  state->flatFrame.ey = Vektor::Vector3{-0.5f, 0.5f, 0};
-  state->histogramBins = 200;
+struct FlatState {
+  // The state holds a 1000 × 1000 bond matrix: it lives on the heap.
+  std::unique_ptr<physik::SimulationState> sim =
+      std::make_unique<physik::SimulationState>();
+  flatview::FlatView view;
+};
+
+inline std::unique_ptr<FlatState> startState() {
+  auto state = std::make_unique<FlatState>();
+  Vektor::initUnitFrame(state->sim->unitFrame);
+  flatview::initFlatView(state->view, state->sim->unitFrame, nullptr);
+  state->sim->histogramBins = 200;
   return state;
 }
 
-inline void addParticle(physik::SimulationState &state,
-                        Vektor::Vector3 position) {
-  state.particles[++state.particleCount].position = position;
+inline void draw(FlatState &state, flatview::Picture &picture) {
+  flatview::drawFlatView(state.view, *state.sim, picture);
 }
 
-inline void bond(physik::SimulationState &state, int i, int j) {
-  state.bonds[i][j] = 1;
-  state.bonds[j][i] = 1;
+inline void addParticle(FlatState &state, Vektor::Vector3 position) {
+  state.sim->particles[++state.sim->particleCount].position = position;
+}
+
+inline void bond(FlatState &state, int i, int j) {
+  state.sim->bonds[i][j] = true;
+  state.sim->bonds[j][i] = true;
 }
 
 } // namespace flattest

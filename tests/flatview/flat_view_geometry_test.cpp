@@ -3,8 +3,8 @@
 #include "flat_state.h"
 #include "recording_picture.h"
 
+#include "flatview/flat_view.h"
 #include "simulation/builder.h"
-#include "simulation/flat_view.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ using flattest::Call;
 using flattest::Op;
 using flattest::RecordingPicture;
 using flattest::startState;
-using physik::Rgb;
+using flatview::Rgb;
 
 constexpr Rgb grey{128, 128, 128};
 constexpr Rgb black{0, 0, 0};
@@ -48,7 +48,7 @@ TEST(FlatViewParticles, LandOnTheStartProjectionRoundedHalvesToEven) {
     addParticle(*state, c.position);
   RecordingPicture picture(400, 300);
 
-  physik::drawFlatView(*state, picture);
+  flattest::draw(*state, picture);
 
   const auto circles = picture.only(Op::circle);
   ASSERT_EQ(circles.size(), std::size(cases));
@@ -56,9 +56,9 @@ TEST(FlatViewParticles, LandOnTheStartProjectionRoundedHalvesToEven) {
     SCOPED_TRACE(i);
     EXPECT_EQ(circles[i], (Call{Op::circle, cases[i].circleX, cases[i].circleY,
                                 7.5, 0, grey}));
-    const physik::Particle &particle = state->particles[i + 1];
-    EXPECT_EQ(particle.flatX, cases[i].flatX);
-    EXPECT_EQ(particle.flatY, cases[i].flatY);
+    const flatview::FlatPoint &point = state->view.points[i + 1];
+    EXPECT_EQ(point.flatX, cases[i].flatX);
+    EXPECT_EQ(point.flatY, cases[i].flatY);
   }
 }
 
@@ -72,13 +72,13 @@ TEST(FlatViewParticles, OriginIsThePictureCentreUnrounded) {
     auto state = startState();
     addParticle(*state, {0, 0, 0});
     RecordingPicture picture(size.width, size.height);
-    physik::drawFlatView(*state, picture);
-    EXPECT_EQ(state->flatFrame.origin.x, size.originX);
-    EXPECT_EQ(state->flatFrame.origin.y, size.originY);
-    EXPECT_EQ(state->flatFrame.origin.z, 0);
+    flattest::draw(*state, picture);
+    EXPECT_EQ(state->view.flatFrame.origin.x, size.originX);
+    EXPECT_EQ(state->view.flatFrame.origin.y, size.originY);
+    EXPECT_EQ(state->view.flatFrame.origin.z, 0);
     // The drawn point is the centre, so its offset is zero.
-    EXPECT_EQ(state->particles[1].flatX, 0);
-    EXPECT_EQ(state->particles[1].flatY, 0);
+    EXPECT_EQ(state->view.points[1].flatX, 0);
+    EXPECT_EQ(state->view.points[1].flatY, 0);
   }
 }
 
@@ -102,7 +102,7 @@ TEST(FlatViewParticles, CentresOutsideTheSixteenBitRangeAreLeftOut) {
     addParticle(*state, {c.x, 0, 0});
     addParticle(*state, {0, 0, 0});
     RecordingPicture picture(400, 300);
-    physik::drawFlatView(*state, picture);
+    flattest::draw(*state, picture);
     const auto circles = picture.only(Op::circle);
     // The particle next to it is drawn either way.
     ASSERT_EQ(circles.size(), c.drawn ? 2u : 1u);
@@ -146,7 +146,7 @@ TEST(FlatViewSprings, RunFromTheLowerNumberTowardsTheNearestImage) {
     addParticle(*state, c.second);
     bond(*state, 1, 2);
     RecordingPicture picture(400, 300);
-    physik::drawFlatView(*state, picture);
+    flattest::draw(*state, picture);
     const auto lines = picture.only(Op::line);
     // The spring in the foreground colour, then the eight box edges.
     ASSERT_EQ(lines.size(), 9u);
@@ -160,12 +160,11 @@ TEST(FlatViewSprings, OnlyBondedPairsAndAllBeforeTheCircles) {
     addParticle(*state, {float(10 * i), 0, 0});
   bond(*state, 1, 3);
   bond(*state, 2, 4);
-  // Only an entry of 1 is a spring; the diagonal is never read.
-  state->bonds[1][2] = state->bonds[2][1] = 2;
-  state->bonds[3][3] = 1;
+  // The diagonal is never read.
+  state->sim->bonds[3][3] = true;
   RecordingPicture picture(400, 300);
 
-  physik::drawFlatView(*state, picture);
+  flattest::draw(*state, picture);
 
   std::vector<Call> drawing;
   for (const Call &call : picture.calls)
@@ -207,10 +206,10 @@ std::vector<Call> emptyDrawing(double steps) {
 
 TEST(FlatViewFrame, WithoutParticlesOnlyCountersStripMarksAndBox) {
   auto state = startState();
-  state->stepCount = 1234;
+  state->sim->stepCount = 1234;
   RecordingPicture picture(400, 300);
 
-  physik::drawFlatView(*state, picture);
+  flattest::draw(*state, picture);
 
   EXPECT_EQ(picture.calls, emptyDrawing(1234));
 }
@@ -218,15 +217,15 @@ TEST(FlatViewFrame, WithoutParticlesOnlyCountersStripMarksAndBox) {
 TEST(FlatViewFrame, CountersComeFirstAndBarsFollowTheHistogram) {
   auto state = startState();
   addParticle(*state, {0, 0, 0});
-  state->stepCount = 7;
-  state->histogramBins = 50;
-  state->histogram[0] = 3;
-  state->histogram[7] = 12;
-  state->histogram[50] = -2;
-  state->histogram[51] = 99; // beyond the bins in use
+  state->sim->stepCount = 7;
+  state->sim->histogramBins = 50;
+  state->sim->histogram[0] = 3;
+  state->sim->histogram[7] = 12;
+  state->sim->histogram[50] = -2;
+  state->sim->histogram[51] = 99; // beyond the bins in use
   RecordingPicture picture(400, 300);
 
-  physik::drawFlatView(*state, picture);
+  flattest::draw(*state, picture);
 
   ASSERT_GE(picture.calls.size(), 3u);
   EXPECT_EQ(picture.calls[0], Call{Op::clear});
@@ -245,12 +244,12 @@ TEST(FlatViewFrame, CountersComeFirstAndBarsFollowTheHistogram) {
 
 TEST(FlatViewFrame, BoxFollowsTheFrameAxes) {
   auto state = startState();
-  state->flatFrame.ex = {0.5f, 0, 0};
-  state->flatFrame.ey = {0, 0.25f, 0};
-  state->flatFrame.ez = {0.1f, -0.2f, 0};
+  state->view.flatFrame.ex = {0.5f, 0, 0};
+  state->view.flatFrame.ey = {0, 0.25f, 0};
+  state->view.flatFrame.ez = {0.1f, -0.2f, 0};
   RecordingPicture picture(200, 100);
 
-  physik::drawFlatView(*state, picture);
+  flattest::draw(*state, picture);
 
   // Corner (x, y, z) lands at (100 + 0.5x + 0.1z, 50 + 0.25y - 0.2z).
   const auto lines = picture.only(Op::line);
@@ -262,11 +261,10 @@ TEST(FlatViewFrame, BoxFollowsTheFrameAxes) {
 TEST(FlatViewFrame, StartAssemblyDrawsEverySpringAndParticle) {
   auto state = startState();
   RecordingPicture picture(425, 305);
-  physik::initSimulation(*state, &picture);
-  ASSERT_EQ(state->flatPicture, &picture);
+  physik::initSimulation(*state->sim);
   picture.calls.clear();
 
-  physik::drawFlatView(*state, picture);
+  flattest::draw(*state, picture);
 
   EXPECT_EQ(picture.calls[1], (Call{Op::number, 92}));
   int springs = 0, circles = 0;
@@ -279,12 +277,11 @@ TEST(FlatViewFrame, StartAssemblyDrawsEverySpringAndParticle) {
   }
   EXPECT_EQ(springs, 270);
   EXPECT_EQ(circles, 92);
-  for (int i = 1; i <= state->particleCount; ++i) {
-    const physik::Particle &particle = state->particles[i];
-    const Vektor::Vector3 p =
-        Vektor::fromFrameCoords(particle.position, state->flatFrame);
-    EXPECT_EQ(particle.flatX, p.x - 212.5f);
-    EXPECT_EQ(particle.flatY, p.y - 152.5f);
+  for (int i = 1; i <= state->sim->particleCount; ++i) {
+    const Vektor::Vector3 p = Vektor::fromFrameCoords(
+        state->sim->particles[i].position, state->view.flatFrame);
+    EXPECT_EQ(state->view.points[i].flatX, p.x - 212.5f);
+    EXPECT_EQ(state->view.points[i].flatY, p.y - 152.5f);
   }
 }
 
@@ -313,12 +310,12 @@ TEST(AxisGauge, ArrowsShowTwentyTimesEachAxisFromTheCentre) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     auto state = startState();
-    state->flatFrame.ex = c.ex;
-    state->flatFrame.ey = c.ey;
-    state->flatFrame.ez = c.ez;
+    state->view.flatFrame.ex = c.ex;
+    state->view.flatFrame.ey = c.ey;
+    state->view.flatFrame.ez = c.ez;
     RecordingPicture picture(c.width, c.height);
 
-    physik::drawAxisGauge(*state, picture);
+    flatview::drawAxisGauge(state->view, picture);
 
     const double cx = c.width / 2, cy = c.height / 2;
     const std::vector<Call> expected = {
@@ -333,10 +330,26 @@ TEST(AxisGauge, ArrowsShowTwentyTimesEachAxisFromTheCentre) {
 
 TEST(AxisGauge, LeavesTheFlatFrameAlone) {
   auto state = startState();
-  const Vektor::CoordFrame before = state->flatFrame;
+  const Vektor::CoordFrame before = state->view.flatFrame;
   RecordingPicture picture(97, 89);
-  physik::drawAxisGauge(*state, picture);
-  EXPECT_EQ(state->flatFrame, before);
+  flatview::drawAxisGauge(state->view, picture);
+  EXPECT_EQ(state->view.flatFrame, before);
+}
+
+} // namespace
+
+namespace {
+
+TEST(FlatViewStart, FrameStartValueAndPicture) {
+  flatview::FlatView view;
+  Vektor::CoordFrame unit{};
+  Vektor::initUnitFrame(unit);
+  RecordingPicture picture(425, 305);
+  flatview::initFlatView(view, unit, &picture);
+  const Vektor::CoordFrame expected{
+      {0, 0, 0}, {1, 0, 0}, {-0.5f, 0.5f, 0}, {0, 1, 0}};
+  EXPECT_EQ(view.flatFrame, expected);
+  EXPECT_EQ(view.flatPicture, &picture);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "flat_state.h"
 #include "qcolor_print.h"
 
-#include "simulation/flat_view.h"
+#include "flatview/flat_view.h"
 #include "window/image_picture.h"
 
 #include <QFont>
@@ -48,10 +48,10 @@ TEST(FlatViewImage, ParticlesLandWhereTheStartFrameProjectsThem) {
   addParticle(*state, {0, 0, 100});
   addParticle(*state, {-189.5f, 0, -138.5f}); // projects to (10.5, 11.5)
   // A short strip keeps its marks clear of the rings.
-  state->histogramBins = 0;
+  state->sim->histogramBins = 0;
   ImagePicture picture(white, black, QSize(400, 300));
 
-  physik::drawFlatView(*state, picture);
+  flattest::draw(*state, picture);
 
   expectRingAt(picture, 200, 150);
   expectRingAt(picture, 300, 150);
@@ -67,7 +67,7 @@ TEST(FlatViewImage, SpringAcrossTheWrapGoesTowardsTheNearestImage) {
   bond(*state, 1, 2);
   ImagePicture picture(white, black, QSize(800, 300));
 
-  physik::drawFlatView(*state, picture);
+  flattest::draw(*state, picture);
 
   // From particle 1 to where x = -260 lands, (140, 150) ...
   for (int x = 140; x <= 152; ++x)
@@ -81,10 +81,10 @@ TEST(FlatViewImage, SpringAcrossTheWrapGoesTowardsTheNearestImage) {
 
 TEST(FlatViewImage, WithoutParticlesOnlyCountersStripMarksAndBox) {
   auto state = startState();
-  state->stepCount = 31;
+  state->sim->stepCount = 31;
   ImagePicture picture(white, black, QSize(400, 300));
 
-  physik::drawFlatView(*state, picture);
+  flattest::draw(*state, picture);
 
   QImage probe(1, 1, QImage::Format_RGB32);
   const double line = QFontMetricsF(QFont(), &probe).height();
@@ -120,7 +120,7 @@ TEST(FlatViewImage, EmptyBinsMakeAnAlternatingRowWithBlackMarks) {
   auto state = startState();
   ImagePicture picture(white, black, QSize(400, 300));
 
-  physik::drawFlatView(*state, picture);
+  flattest::draw(*state, picture);
 
   const struct {
     int x;
@@ -139,15 +139,15 @@ TEST(FlatViewImage, DrawingOnTheViewLastsUntilTheNextFlatDraw) {
   auto state = startState();
   addParticle(*state, {0, 0, 0});
   ImagePicture picture(white, black, QSize(400, 300));
-  physik::drawFlatView(*state, picture);
+  flattest::draw(*state, picture);
 
   // As the mouse marks a selected particle.
-  picture.circle(200, 150, 5, physik::Rgb{255, 0, 0});
+  picture.circle(200, 150, 5, flatview::Rgb{255, 0, 0});
   picture.line(200, 150, 260, 180);
   EXPECT_EQ(at(picture, 196, 150), red);
   EXPECT_EQ(at(picture, 260, 180), black);
 
-  physik::drawFlatView(*state, picture);
+  flattest::draw(*state, picture);
   EXPECT_NE(at(picture, 196, 150), red);
   EXPECT_EQ(at(picture, 260, 180), white);
   expectRingAt(picture, 200, 150);
@@ -157,7 +157,7 @@ TEST(AxisGaugeImage, StartArrowsEndTwentyPixelsOut) {
   auto state = startState();
   ImagePicture picture(white, black, QSize(100, 90)); // centre (50, 45)
 
-  physik::drawAxisGauge(*state, picture);
+  flatview::drawAxisGauge(state->view, picture);
 
   const struct {
     int x, y;
@@ -179,8 +179,8 @@ TEST(AxisGaugeImage, StartArrowsEndTwentyPixelsOut) {
     EXPECT_EQ(at(picture, p.x, p.y), p.colour) << p.x << ", " << p.y;
 
   // A new frame: the old arrows are gone.
-  state->flatFrame.ex = {0, -1, 0};
-  physik::drawAxisGauge(*state, picture);
+  state->view.flatFrame.ex = {0, -1, 0};
+  flatview::drawAxisGauge(state->view, picture);
   EXPECT_EQ(at(picture, 70, 45), white);
   EXPECT_EQ(at(picture, 50, 25), red);
 }

@@ -17,7 +17,7 @@ namespace {
 
 const QColor white(255, 255, 255);
 const QColor black(0, 0, 0);
-constexpr physik::Rgb red{255, 0, 0};
+constexpr flatview::Rgb red{255, 0, 0};
 
 QColor pixel(const ImagePicture &picture, int x, int y) {
   return picture.image().pixelColor(x, y);
@@ -128,7 +128,7 @@ TEST(ImagePicture, BoxesAreFilledAndIncludeBothCorners) {
   };
   for (const auto &c : cases) {
     ImagePicture picture(white, black, QSize(60, 220));
-    picture.box(c.x, c.y, c.dx, c.dy, physik::Rgb{200, 200, 0});
+    picture.box(c.x, c.y, c.dx, c.dy, flatview::Rgb{200, 200, 0});
     const QImage &image = picture.image();
     for (int y = 0; y < image.height(); ++y)
       for (int x = 0; x < image.width(); ++x)
@@ -148,7 +148,7 @@ TEST(ImagePicture, CirclesAreRingsOfEqualReachOnEverySide) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.radius);
     ImagePicture picture(white, black, QSize(60, 60));
-    picture.circle(30, 25, c.radius, physik::Rgb{128, 128, 128});
+    picture.circle(30, 25, c.radius, flatview::Rgb{128, 128, 128});
     int left = 60, right = -1, top = 60, bottom = -1;
     for (int y = 0; y < 60; ++y)
       for (int x = 0; x < 60; ++x)

@@ -2,7 +2,7 @@
 // geometry of a drawing can be compared with tables.
 #pragma once
 
-#include "simulation/picture.h"
+#include "flatview/picture.h"
 
 #include <optional>
 #include <ostream>
@@ -14,13 +14,13 @@ enum class Op { clear, number, line, box, circle, point };
 
 struct Call {
   Call(Op op, double a = 0, double b = 0, double c = 0, double d = 0,
-       std::optional<physik::Rgb> colour = {})
+       std::optional<flatview::Rgb> colour = {})
       : op(op), a(a), b(b), c(c), d(d), colour(colour) {}
 
   Op op;
   double a, b, c, d;
   // Empty for what is drawn in the foreground colour.
-  std::optional<physik::Rgb> colour;
+  std::optional<flatview::Rgb> colour;
   friend bool operator==(const Call &, const Call &) = default;
 };
 
@@ -35,7 +35,7 @@ inline std::ostream &operator<<(std::ostream &out, const Call &call) {
   return out;
 }
 
-class RecordingPicture final : public physik::Picture {
+class RecordingPicture final : public flatview::Picture {
 public:
   RecordingPicture(double width, double height)
       : width_(width), height_(height) {}
@@ -52,15 +52,15 @@ public:
     calls.push_back({Op::line, x1, y1, x2, y2});
   }
   void line(double x1, double y1, double x2, double y2,
-            physik::Rgb colour) override {
+            flatview::Rgb colour) override {
     calls.push_back({Op::line, x1, y1, x2, y2, colour});
   }
   void box(double x, double y, double dx, double dy,
-           physik::Rgb colour) override {
+           flatview::Rgb colour) override {
     calls.push_back({Op::box, x, y, dx, dy, colour});
   }
   void circle(double cx, double cy, double radius,
-              physik::Rgb colour) override {
+              flatview::Rgb colour) override {
     calls.push_back({Op::circle, cx, cy, radius, 0, colour});
   }
   void point(double x, double y) override {

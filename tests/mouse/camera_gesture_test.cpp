@@ -42,7 +42,7 @@ bool sameFrame(const Vektor::CoordFrame &a, const Vektor::CoordFrame &b) {
 
 TEST_F(MouseTest, OrbitWithoutMovementKeepsTheDirectionAndPutsTheEye300Back) {
   const Vektor::CoordFrame before = form->gl().cameraFrame;
-  ASSERT_NEAR(distance(before.origin, form->lookTarget), 400, 1e-3);
+  ASSERT_NEAR(distance(before.origin, form->gestures().lookTarget), 400, 1e-3);
 
   press({120, 80}, Qt::RightButton);
   move({120, 80}, Qt::RightButton);
@@ -51,15 +51,17 @@ TEST_F(MouseTest, OrbitWithoutMovementKeepsTheDirectionAndPutsTheEye300Back) {
   // Renormalising in 32-bit floats moves the axes only in the last digits.
   expectNear(after.ez, before.ez, 1e-5);
   expectNear(after.ey, before.ey, 1e-5);
-  EXPECT_NEAR(distance(after.origin, form->lookTarget), 300, 1e-3);
-  expectNear(after.origin, Vektor::pointAlong(form->lookTarget, after.ez, -300),
+  EXPECT_NEAR(distance(after.origin, form->gestures().lookTarget), 300, 1e-3);
+  expectNear(after.origin,
+             Vektor::pointAlong(form->gestures().lookTarget, after.ez, -300),
              0);
   // The modelview follows: the target lands in the middle of the view.
-  const Vector3 target = glBasic::projectPoint(form->gl(), form->lookTarget);
+  const Vector3 target =
+      glBasic::projectPoint(form->gl(), form->gestures().lookTarget);
   EXPECT_NEAR(target.x, view()->contentsRect().width() / 2.0, 1e-3);
   EXPECT_NEAR(target.y, view()->contentsRect().height() / 2.0, 1e-3);
-  EXPECT_EQ(form->lastMouseX, 120);
-  EXPECT_EQ(form->lastMouseY, 80);
+  EXPECT_EQ(form->gestures().lastMouseX, 120);
+  EXPECT_EQ(form->gestures().lastMouseY, 80);
 }
 
 TEST_F(MouseTest, OrbitTurnsOneDegreePerPixelAboutTheVerticalAndTheRightAxis) {
@@ -75,7 +77,7 @@ TEST_F(MouseTest, OrbitTurnsOneDegreePerPixelAboutTheVerticalAndTheRightAxis) {
   EXPECT_GT(Vektor::dotProduct(Vektor::vectorFromTo(start.origin, right.origin),
                                start.ex),
             0);
-  EXPECT_EQ(form->lastMouseX, 210);
+  EXPECT_EQ(form->gestures().lastMouseX, 210);
 
   // Five pixels down (a half-pixel position counts as its nearest pixel
   // afterwards): the eye sinks and the view tilts up.
@@ -84,8 +86,8 @@ TEST_F(MouseTest, OrbitTurnsOneDegreePerPixelAboutTheVerticalAndTheRightAxis) {
   expectNear(down.ez, turned(right.ez, right.ex, 5.5), 5e-5);
   EXPECT_LT(down.origin.z, right.origin.z);
   EXPECT_GT(down.ez.z, right.ez.z);
-  EXPECT_EQ(form->lastMouseY, 156);
-  EXPECT_NEAR(distance(down.origin, form->lookTarget), 300, 1e-3);
+  EXPECT_EQ(form->gestures().lastMouseY, 156);
+  EXPECT_NEAR(distance(down.origin, form->gestures().lookTarget), 300, 1e-3);
   expectNear(down.ex, right.ex, 5e-5);
 }
 
@@ -115,20 +117,21 @@ TEST_F(MouseTest, OtherDragsMoveNothingAndKeepTheLastPressPosition) {
     const Vektor::CoordFrame camera = form->gl().cameraFrame;
     const auto modelview = form->gl().modelviewMatrix;
     const double fovY = form->gl().fovY;
-    const float fieldOfView = form->fieldOfView;
-    const std::int32_t lastX = form->lastMouseX, lastY = form->lastMouseY;
+    const float fieldOfView = form->gestures().fieldOfView;
+    const std::int32_t lastX = form->gestures().lastMouseX,
+                       lastY = form->gestures().lastMouseY;
 
     move({90, 20}, d.held, d.keys);
 
     EXPECT_TRUE(sameFrame(form->gl().cameraFrame, camera));
     EXPECT_EQ(form->gl().modelviewMatrix, modelview);
     EXPECT_EQ(form->gl().fovY, fovY);
-    EXPECT_EQ(form->fieldOfView, fieldOfView);
-    EXPECT_EQ(form->lastMouseX, lastX);
-    EXPECT_EQ(form->lastMouseY, lastY);
+    EXPECT_EQ(form->gestures().fieldOfView, fieldOfView);
+    EXPECT_EQ(form->gestures().lastMouseX, lastX);
+    EXPECT_EQ(form->gestures().lastMouseY, lastY);
     // Every move still tells the next pick where the pointer is.
-    EXPECT_EQ(form->mausX, 90);
-    EXPECT_EQ(form->mausY, 20);
+    EXPECT_EQ(form->gestures().mausX, 90);
+    EXPECT_EQ(form->gestures().mausY, 20);
     if (d.pressed != Qt::NoButton)
       release({90, 20}, d.pressed);
   }
@@ -148,17 +151,18 @@ TEST_F(MouseTest, ShiftZoomStepsOneDegreePerEventWithinTenTo160) {
   };
   for (const auto &z : zooms) {
     SCOPED_TRACE(z.what);
-    form->fieldOfView = z.start;
+    form->setFieldOfView(z.start);
     float y = 200;
     press({300, y}, Qt::RightButton, Qt::ShiftModifier);
     for (float expected : z.expected) {
       y += z.dy;
       move({300, y}, Qt::RightButton, Qt::ShiftModifier);
-      EXPECT_EQ(form->fieldOfView, expected);
+      EXPECT_EQ(form->gestures().fieldOfView, expected);
       EXPECT_EQ(form->gl().fovY, expected);
       EXPECT_EQ(form->gl().zNear, 0.5);
       EXPECT_EQ(form->gl().zFar, 10000);
-      EXPECT_EQ(form->lastMouseY, static_cast<std::int32_t>(std::nearbyint(y)));
+      EXPECT_EQ(form->gestures().lastMouseY,
+                static_cast<std::int32_t>(std::nearbyint(y)));
     }
     release({300, y}, Qt::RightButton);
   }
@@ -166,12 +170,13 @@ TEST_F(MouseTest, ShiftZoomStepsOneDegreePerEventWithinTenTo160) {
 
 TEST_F(MouseTest, FirstZoomStepGoesOneDegreeFromTheStartingView) {
   ASSERT_EQ(form->gl().fovY, 80);
-  EXPECT_EQ(form->fieldOfView, 80.0f);
+  EXPECT_EQ(form->gestures().fieldOfView, 80.0f);
   press({300, 200}, Qt::RightButton, Qt::ShiftModifier);
   move({300, 190}, Qt::RightButton, Qt::ShiftModifier);
-  EXPECT_EQ(form->fieldOfView, 79.0f);
+  EXPECT_EQ(form->gestures().fieldOfView, 79.0f);
   EXPECT_EQ(form->gl().fovY, 79);
   // The camera itself stays where it was.
-  EXPECT_NEAR(distance(form->gl().cameraFrame.origin, form->lookTarget), 400,
-              1e-3);
+  EXPECT_NEAR(
+      distance(form->gl().cameraFrame.origin, form->gestures().lookTarget), 400,
+      1e-3);
 }

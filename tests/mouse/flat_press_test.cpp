@@ -2,6 +2,7 @@
 // circles, the removal by the right button, the timer held off while a
 // button is down, and the selection line on the flat picture.
 #include "mouse_fixture.h"
+#include "tests/support/form_controls.h"
 
 #include <QLineF>
 
@@ -11,30 +12,6 @@
 namespace {
 
 const QColor red(255, 0, 0);
-
-class FlatPressTest : public MouseTest {
-protected:
-  void SetUp() override {
-    MouseTest::SetUp();
-    chooseFlatView();
-    // Every particle far off, so that only the ones a test places are near.
-    for (int i = 1; i <= sim().particleCount; ++i) {
-      sim().particles[i].flatX = 1000;
-      sim().particles[i].flatY = 1000;
-    }
-    flat().clear();
-  }
-
-  ImagePicture &flat() { return view()->flatPicture(); }
-
-  // Puts particle i's flat point at (x, y) of the view.
-  void placeFlat(int i, float x, float y) {
-    sim().particles[i].flatX = x - sim().flatCentreX;
-    sim().particles[i].flatY = y - sim().flatCentreY;
-  }
-
-  void setPick(std::int32_t name) { form->scene().pickedName = name; }
-};
 
 bool redRingAt(const QImage &image, int x, int y) {
   // Radius 5 on the picture: the ring's pixels lie 4 from the centre pixel.
@@ -53,6 +30,85 @@ int redAround(const QImage &image, int x, int y) {
   return count;
 }
 
+class FlatPressTest : public MouseTest {
+protected:
+  void SetUp() override {
+    MouseTest::SetUp();
+    chooseFlatView();
+    // Every particle far off, so that only the ones a test places are near.
+    for (int i = 1; i <= sim().particleCount; ++i) {
+      form->flatView().points[i].flatX = 1000;
+      form->flatView().points[i].flatY = 1000;
+    }
+    flat().clear();
+  }
+
+  ImagePicture &flat() { return view()->flatPicture(); }
+
+  // Puts particle i's flat point at (x, y) of the view (no flat draw has
+  // run yet, so the points lie about the view's centre).
+  void placeFlat(int i, float x, float y) {
+    const flatview::FlatView &flatView = form->flatView();
+    ASSERT_FALSE(flatView.drawnOnce);
+    form->flatView().points[i].flatX = x - flatView.flatCentreX;
+    form->flatView().points[i].flatY = y - flatView.flatCentreY;
+  }
+
+  void setPick(std::int32_t name) { form->scene().pickedName = name; }
+
+  // One running step, which draws the flat view and keeps its points, then
+  // paused again.
+  void drawFlatOnce() {
+    QPushButton *pause = testsupport::child<QPushButton>(*form, "pauseButton");
+    const std::int64_t steps = sim().stepCount;
+    pause->click();
+    form->tick();
+    pause->click();
+    ASSERT_EQ(sim().stepCount, steps + 1);
+    origin = QPointF(form->flatView().flatFrame.origin.x,
+                     form->flatView().flatFrame.origin.y);
+  }
+
+  // Where the last flat draw put particle i, rounded to a pixel.
+  QPointF drawn(int i) const {
+    return QPointF(
+        std::nearbyint(origin.x() + form->flatView().points[i].flatX),
+        std::nearbyint(origin.y() + form->flatView().points[i].flatY));
+  }
+
+  // A particle with no other within ten pixels of its drawn point; 0 when
+  // there is none.
+  int isolatedParticle() const {
+    for (int i = 1; i <= form->sim().particleCount; ++i) {
+      bool isolated = true;
+      for (int j = 1; j <= form->sim().particleCount; ++j)
+        if (j != i && QLineF(drawn(i), drawn(j)).length() < 10)
+          isolated = false;
+      if (isolated)
+        return i;
+    }
+    return 0;
+  }
+
+  // A left press on particle i's circle on show, with no pick to override
+  // it, selects i and rings it in red.
+  void expectPressSelects(int i) {
+    const QPoint centre = drawn(i).toPoint();
+    // Its grey circle of radius 7.5 is there on the picture.
+    ASSERT_EQ(flat().image().pixelColor(centre + QPoint(7, 0)),
+              QColor(128, 128, 128));
+    setPick(0);
+    press(drawn(i), Qt::LeftButton);
+    EXPECT_EQ(form->gestures().selectedParticle, i);
+    EXPECT_GT(redAround(flat().image(), centre.x(), centre.y()), 12);
+    release(drawn(i), Qt::LeftButton);
+    testsupport::child<QTimer>(*form, "timer")->stop();
+  }
+
+  // The picture's origin at the last flat draw.
+  QPointF origin;
+};
+
 } // namespace
 
 TEST_F(FlatPressTest, LeftPressCirclesEveryParticleInReachAndSelects) {
@@ -67,7 +123,7 @@ TEST_F(FlatPressTest, LeftPressCirclesEveryParticleInReachAndSelects) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
-    form->selectedParticle = 0;
+    form->setSelectedParticle(0);
     flat().clear();
     placeFlat(40, 103, 100);   // 3 pixels off
     placeFlat(12, 100, 96);    // 4 pixels off
@@ -75,34 +131,34 @@ TEST_F(FlatPressTest, LeftPressCirclesEveryParticleInReachAndSelects) {
     setPick(c.pick);
 
     press({100, 100}, Qt::LeftButton);
-    EXPECT_FALSE(form->timer->isActive());
-    EXPECT_EQ(form->selectedParticle, c.expected);
+    EXPECT_FALSE(testsupport::child<QTimer>(*form, "timer")->isActive());
+    EXPECT_EQ(form->gestures().selectedParticle, c.expected);
     EXPECT_TRUE(redRingAt(flat().image(), 103, 100));
     EXPECT_TRUE(redRingAt(flat().image(), 100, 96));
     EXPECT_FALSE(redRingAt(flat().image(), 100, 105));
     EXPECT_EQ(sim().particleCount, 92);
-    EXPECT_EQ(form->lastMouseX, 100);
-    EXPECT_EQ(form->lastMouseY, 100);
+    EXPECT_EQ(form->gestures().lastMouseX, 100);
+    EXPECT_EQ(form->gestures().lastMouseY, 100);
 
     release({100, 100}, Qt::LeftButton);
-    EXPECT_TRUE(form->timer->isActive());
-    form->timer->stop();
+    EXPECT_TRUE(testsupport::child<QTimer>(*form, "timer")->isActive());
+    testsupport::child<QTimer>(*form, "timer")->stop();
   }
 }
 
 TEST_F(FlatPressTest, ReachIsFivePixelsInclusive) {
   placeFlat(9, 50, 50);
   press({53, 54}, Qt::LeftButton); // exactly 5 away
-  EXPECT_EQ(form->selectedParticle, 9);
-  form->selectedParticle = 0;
+  EXPECT_EQ(form->gestures().selectedParticle, 9);
+  form->setSelectedParticle(0);
   press({53, 54.01f}, Qt::LeftButton);
-  EXPECT_EQ(form->selectedParticle, 0);
+  EXPECT_EQ(form->gestures().selectedParticle, 0);
 }
 
 TEST_F(FlatPressTest, RightPressRemovesTheSelectedParticle) {
   const struct {
     const char *what;
-    std::int16_t selectedBefore;
+    std::int32_t selectedBefore;
     bool inReach; // particle 30 lies under the press
     int removed;  // 0: none
   } cases[] = {
@@ -116,7 +172,7 @@ TEST_F(FlatPressTest, RightPressRemovesTheSelectedParticle) {
     SetUp();
     if (c.inReach)
       placeFlat(30, 200, 120);
-    form->selectedParticle = c.selectedBefore;
+    form->setSelectedParticle(c.selectedBefore);
     const std::vector<Vektor::Vector3> before = [&] {
       std::vector<Vektor::Vector3> p;
       for (int i = 1; i <= sim().particleCount; ++i)
@@ -125,7 +181,7 @@ TEST_F(FlatPressTest, RightPressRemovesTheSelectedParticle) {
     }();
 
     press({200, 120}, Qt::RightButton);
-    EXPECT_FALSE(form->timer->isActive());
+    EXPECT_FALSE(testsupport::child<QTimer>(*form, "timer")->isActive());
 
     if (c.removed == 0) {
       EXPECT_EQ(sim().particleCount, 92);
@@ -137,7 +193,7 @@ TEST_F(FlatPressTest, RightPressRemovesTheSelectedParticle) {
               before[c.removed].x); // before is 0-based: old c.removed + 1
     EXPECT_EQ(sim().particles[c.removed].position.y, before[c.removed].y);
     // The removed particle was the selection, which now names none.
-    EXPECT_EQ(form->selectedParticle, 0);
+    EXPECT_EQ(form->gestures().selectedParticle, 0);
   }
 }
 
@@ -157,10 +213,10 @@ TEST_F(FlatPressTest, RightPressMarksThePickedParticleAfterTheRemoval) {
   EXPECT_EQ(ogl::pickedItem(form->scene()), pickedOld - 1);
   int marked = 0;
   for (int i = 1; i <= sim().particleCount; ++i)
-    marked += sim().particles[i].marked == physik::flagTrue;
+    marked += sim().particles[i].marked == true;
   EXPECT_EQ(marked, static_cast<int>(partners.size()));
   for (int i : partners)
-    EXPECT_EQ(sim().particles[i].marked, physik::flagTrue) << i;
+    EXPECT_EQ(sim().particles[i].marked, true) << i;
 }
 
 TEST_F(FlatPressTest, RightPressOnThePickedParticleRemovesItAndMarksNothing) {
@@ -170,7 +226,7 @@ TEST_F(FlatPressTest, RightPressOnThePickedParticleRemovesItAndMarksNothing) {
   EXPECT_EQ(sim().particleCount, 91);
   EXPECT_EQ(ogl::pickedItem(form->scene()), 0);
   for (int i = 1; i <= sim().particleCount; ++i)
-    EXPECT_EQ(sim().particles[i].marked, physik::flagFalse) << i;
+    EXPECT_EQ(sim().particles[i].marked, false) << i;
 }
 
 TEST_F(FlatPressTest, OtherPressesLeaveTheTimerRunningAndTouchOnlyThePosition) {
@@ -185,66 +241,39 @@ TEST_F(FlatPressTest, OtherPressesLeaveTheTimerRunningAndTouchOnlyThePosition) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
-    form->OGLcheckbox->setCheckState(c.ogl);
+    testsupport::child<QCheckBox>(*form, "OGLcheckbox")->setCheckState(c.ogl);
     placeFlat(30, 150, 90);
-    form->selectedParticle = 12;
-    form->lastMouseX = form->lastMouseY = 0;
+    form->setSelectedParticle(12);
+    // The middle button only takes the press position.
+    press({0, 0}, Qt::MiddleButton);
+    ASSERT_EQ(form->gestures().lastMouseX, 0);
+    ASSERT_EQ(form->gestures().lastMouseY, 0);
     const QImage image = flat().image();
-    form->timer->start();
+    testsupport::child<QTimer>(*form, "timer")->start();
 
     press({150, 90}, c.button);
 
-    EXPECT_TRUE(form->timer->isActive());
-    EXPECT_EQ(form->selectedParticle, 12);
+    EXPECT_TRUE(testsupport::child<QTimer>(*form, "timer")->isActive());
+    EXPECT_EQ(form->gestures().selectedParticle, 12);
     EXPECT_EQ(sim().particleCount, 92);
     EXPECT_EQ(flat().image(), image);
-    EXPECT_EQ(form->lastMouseX, 150);
-    EXPECT_EQ(form->lastMouseY, 90);
-    form->timer->stop();
+    EXPECT_EQ(form->gestures().lastMouseX, 150);
+    EXPECT_EQ(form->gestures().lastMouseY, 90);
+    testsupport::child<QTimer>(*form, "timer")->stop();
   }
 }
 
 TEST_F(FlatPressTest, PressesFindTheParticlesWhereTheFlatViewDrewThem) {
-  // One running step draws the flat view and keeps its points.
-  form->pauseButton_Click();
-  form->timer_Timer();
-  form->pauseButton_Click();
-  ASSERT_EQ(sim().stepCount, 1);
-  const double originX = sim().flatFrame.origin.x;
-  const double originY = sim().flatFrame.origin.y;
-
-  // A particle with no other within ten pixels of its drawn point.
-  auto drawn = [&](int i) {
-    return QPointF(std::nearbyint(originX + sim().particles[i].flatX),
-                   std::nearbyint(originY + sim().particles[i].flatY));
-  };
-  int alone = 0;
-  for (int i = 1; i <= sim().particleCount && alone == 0; ++i) {
-    bool isolated = true;
-    for (int j = 1; j <= sim().particleCount; ++j)
-      if (j != i && QLineF(drawn(i), drawn(j)).length() < 10)
-        isolated = false;
-    if (isolated)
-      alone = i;
-  }
+  ASSERT_NO_FATAL_FAILURE(drawFlatOnce());
+  const int alone = isolatedParticle();
   ASSERT_NE(alone, 0);
-  const QPoint centre = drawn(alone).toPoint();
-  // Its grey circle of radius 7.5 is there on the picture.
-  EXPECT_EQ(flat().image().pixelColor(centre + QPoint(7, 0)),
-            QColor(128, 128, 128));
-
-  setPick(0);
-  press(drawn(alone), Qt::LeftButton);
-  EXPECT_EQ(form->selectedParticle, alone);
-  EXPECT_GT(redAround(flat().image(), centre.x(), centre.y()), 12);
-  release(drawn(alone), Qt::LeftButton);
-  form->timer->stop();
+  ASSERT_NO_FATAL_FAILURE(expectPressSelects(alone));
 
   // The selection line runs from that point to the pointer, and stays
   // while no flat draw runs.
   const QPointF to = drawn(alone) + QPointF(60, 25);
   move(to);
-  form->timer_Timer(); // paused: the flat view is not drawn again
+  form->tick(); // paused: the flat view is not drawn again
   const QImage image = flat().image();
   for (int k = 10; k <= 100; k += 10) {
     const QPointF p = drawn(alone) + (to - drawn(alone)) * (k / 100.0);
@@ -258,3 +287,31 @@ TEST_F(FlatPressTest, PressesFindTheParticlesWhereTheFlatViewDrewThem) {
   }
   EXPECT_EQ(sim().particleCount, 92);
 }
+
+namespace {
+
+// The picture on show stays as it was drawn when the window is resized while
+// paused (nothing draws the flat view then): a press must find the particles
+// where that picture shows them, not about the new centre of the view.
+TEST_F(FlatPressTest, AfterAResizeWhilePausedPressesFindTheParticlesOnShow) {
+  ASSERT_NO_FATAL_FAILURE(drawFlatOnce());
+  const int alone = isolatedParticle();
+  ASSERT_NE(alone, 0);
+  const std::int32_t centreX = form->flatView().flatCentreX;
+  const std::int32_t centreY = form->flatView().flatCentreY;
+
+  form->resize(700, 480);
+  QTRY_COMPARE(form->size(), QSize(700, 480));
+  ASSERT_NE(form->flatView().flatCentreX, centreX);
+  ASSERT_NE(form->flatView().flatCentreY, centreY);
+  form->tick(); // paused: the flat view is not drawn again
+  ASSERT_NO_FATAL_FAILURE(expectPressSelects(alone));
+
+  // The next running step draws about the new centre, and presses follow.
+  ASSERT_NO_FATAL_FAILURE(drawFlatOnce());
+  const int next = isolatedParticle();
+  ASSERT_NE(next, 0);
+  ASSERT_NO_FATAL_FAILURE(expectPressSelects(next));
+}
+
+} // namespace

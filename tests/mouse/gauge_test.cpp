@@ -1,6 +1,7 @@
 // Drags on the axis gauge set the screen direction of one axis of the flat
 // projection.
 #include "mouse_fixture.h"
+#include "tests/support/form_controls.h"
 
 namespace {
 
@@ -10,9 +11,15 @@ protected:
     MouseTest::SetUp();
     chooseFlatView();
     // A drawing area of 94 x 86 inside the two-pixel border.
-    form->AxisPicturebox->resize(98, 90);
-    ASSERT_EQ(form->AxisPicturebox->contentsRect().size(), QSize(94, 86));
-    ASSERT_EQ(form->AxisPicturebox->picture().scaleWidth(), 94);
+    testsupport::child<AxisPicturebox>(*form, "AxisPicturebox")->resize(98, 90);
+    ASSERT_EQ(testsupport::child<AxisPicturebox>(*form, "AxisPicturebox")
+                  ->contentsRect()
+                  .size(),
+              QSize(94, 86));
+    ASSERT_EQ(testsupport::child<AxisPicturebox>(*form, "AxisPicturebox")
+                  ->picture()
+                  .scaleWidth(),
+              94);
   }
 };
 
@@ -50,7 +57,7 @@ TEST_F(GaugeTest, TheButtonsChooseTheAxisAndThePointerItsTip) {
       SCOPED_TRACE(testing::Message()
                    << b.held << " at " << t.at.x() << ", " << t.at.y());
       // Start from a frame whose every component is known and distinct.
-      Vektor::CoordFrame &frame = sim().flatFrame;
+      Vektor::CoordFrame &frame = form->flatView().flatFrame;
       frame.origin = {5, 6, 7};
       frame.ex = {0.1f, 0.2f, 0.3f};
       frame.ey = {0.4f, 0.5f, 0.6f};
@@ -78,10 +85,17 @@ TEST_F(GaugeTest, TheButtonsChooseTheAxisAndThePointerItsTip) {
 TEST_F(GaugeTest, TheNextTickShowsTheDraggedArrow) {
   dragOnGauge({67, 23}, Qt::LeftButton);
   const QColor red(255, 0, 0);
-  EXPECT_NE(form->AxisPicturebox->picture().image().pixelColor(57, 33), red);
-  form->timer_Timer();
+  EXPECT_NE(testsupport::child<AxisPicturebox>(*form, "AxisPicturebox")
+                ->picture()
+                .image()
+                .pixelColor(57, 33),
+            red);
+  form->tick();
   // Red from the centre (47, 43) up to the tip at (67, 23).
-  const QImage after = form->AxisPicturebox->picture().image();
+  const QImage after =
+      testsupport::child<AxisPicturebox>(*form, "AxisPicturebox")
+          ->picture()
+          .image();
   EXPECT_EQ(after.pixelColor(57, 33), red);
   EXPECT_EQ(after.pixelColor(66, 24), red);
 }

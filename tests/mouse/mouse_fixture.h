@@ -5,6 +5,7 @@
 
 #include "display/gl_basic.h"
 #include "display/render.h"
+#include "tests/support/form_controls.h"
 #include "tests/support/shown_form.h"
 #include "window/axis_picturebox.h"
 #include "window/message_box.h"
@@ -27,11 +28,13 @@ protected:
     ASSERT_NO_FATAL_FAILURE(testsupport::openForm(form, messages));
     ASSERT_TRUE(form->gl().hasContext);
     // One tick puts the 3-D frame on show and picks once.
-    form->timer_Timer();
+    form->tick();
   }
 
   physik::SimulationState &sim() { return form->sim(); }
-  ViewPicture *view() { return form->anzeigePicture; }
+  ViewPicture *view() {
+    return testsupport::child<ViewPicture>(*form, "anzeigePicture");
+  }
 
   // A real mouse event at (x, y) of the view's drawing area. `button` is
   // the button pressed or released (NoButton for a move), `held` the
@@ -59,7 +62,8 @@ protected:
          Qt::NoButton, held, modifiers);
   }
   void dragOnGauge(QPointF at, Qt::MouseButtons held) {
-    AxisPicturebox *gauge = form->AxisPicturebox;
+    AxisPicturebox *gauge =
+        testsupport::child<AxisPicturebox>(*form, "AxisPicturebox");
     send(gauge, gauge->contentsRect().topLeft(), QEvent::MouseMove, at,
          Qt::NoButton, held);
   }
@@ -84,13 +88,14 @@ protected:
   // Moves the pointer to `where` and ticks, so that the pick looks there.
   std::int32_t pickAt(QPointF where) {
     move(where);
-    form->timer_Timer();
+    form->tick();
     return ogl::pickedItem(form->scene());
   }
 
   void chooseFlatView() {
-    form->OGLcheckbox->setCheckState(Qt::Unchecked);
-    form->timer_Timer();
+    testsupport::child<QCheckBox>(*form, "OGLcheckbox")
+        ->setCheckState(Qt::Unchecked);
+    form->tick();
     ASSERT_FALSE(view()->glViewShown());
   }
 

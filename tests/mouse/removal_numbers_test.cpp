@@ -1,6 +1,7 @@
 // Removals keep the window's particle numbers (the selection and the last
 // pick) on their particles.
 #include "mouse_fixture.h"
+#include "tests/support/form_controls.h"
 
 #include "tests/support/fixed_uniform.h"
 #include "window/particle_removal.h"
@@ -43,20 +44,21 @@ TEST_F(MouseTest, RandomRemovalMovesTheSelectionAndThePickWithTheirParticles) {
     SetUp();
     testsupport::FixedUniform random(c.r);
     sim().random = &random;
-    form->selectedParticle = c.selected;
+    form->setSelectedParticle(c.selected);
     form->scene().pickedName = c.picked;
 
-    QTest::mouseClick(form->Command2, Qt::LeftButton);
+    QTest::mouseClick(testsupport::child<QPushButton>(*form, "Command2"),
+                      Qt::LeftButton);
 
     sim().random = nullptr;
     ASSERT_EQ(sim().particleCount, 91);
-    EXPECT_EQ(form->selectedParticle, c.selectedAfter);
+    EXPECT_EQ(form->gestures().selectedParticle, c.selectedAfter);
     EXPECT_EQ(ogl::pickedItem(form->scene()), c.pickedAfter);
   }
 }
 
 TEST_F(MouseTest, RemovingNothingLeavesTheNumbers) {
-  std::int16_t selected = 40;
+  std::int32_t selected = 40;
   std::int32_t picked = 70;
   for (int index : {0, 93, -1}) {
     removeParticleKeepingNumbers(sim(), index, selected, picked);

@@ -1,6 +1,7 @@
 // Selecting, marking and measuring on the 3-D view, with the pick of the
 // real frame under the pointer.
 #include "mouse_fixture.h"
+#include "tests/support/form_controls.h"
 
 #include <QLineEdit>
 #include <QLocale>
@@ -27,19 +28,19 @@ TEST_F(MouseTest, LeftPressOnAParticleSelectsIt) {
   ASSERT_EQ(pickAt(there), front);
 
   // The timer keeps running: only a flat-view press holds it off.
-  form->timer->start();
+  testsupport::child<QTimer>(*form, "timer")->start();
   press(there, Qt::LeftButton);
-  EXPECT_EQ(form->selectedParticle, front);
-  EXPECT_TRUE(form->timer->isActive());
-  form->timer->stop();
-  EXPECT_EQ(form->lastMouseX, std::nearbyint(there.x()));
-  EXPECT_EQ(form->lastMouseY, std::nearbyint(there.y()));
+  EXPECT_EQ(form->gestures().selectedParticle, front);
+  EXPECT_TRUE(testsupport::child<QTimer>(*form, "timer")->isActive());
+  testsupport::child<QTimer>(*form, "timer")->stop();
+  EXPECT_EQ(form->gestures().lastMouseX, std::nearbyint(there.x()));
+  EXPECT_EQ(form->gestures().lastMouseY, std::nearbyint(there.y()));
   EXPECT_EQ(sim().particleCount, 92);
 
   // A press with nothing under the pointer keeps the selection.
   ASSERT_EQ(pickAt({3, 3}), 0);
   press({3, 3}, Qt::LeftButton);
-  EXPECT_EQ(form->selectedParticle, front);
+  EXPECT_EQ(form->gestures().selectedParticle, front);
 }
 
 TEST_F(MouseTest, MovingOverAnotherParticleShowsTheirDistance) {
@@ -47,9 +48,10 @@ TEST_F(MouseTest, MovingOverAnotherParticleShowsTheirDistance) {
   ASSERT_EQ(pickAt(at(onScreen(front))), front);
   press(at(onScreen(front)), Qt::LeftButton);
   release(at(onScreen(front)), Qt::LeftButton);
-  form->timer->stop();
-  ASSERT_EQ(form->selectedParticle, front);
-  EXPECT_TRUE(form->StatusText->text().isEmpty());
+  testsupport::child<QTimer>(*form, "timer")->stop();
+  ASSERT_EQ(form->gestures().selectedParticle, front);
+  EXPECT_TRUE(
+      testsupport::child<QLineEdit>(*form, "StatusText")->text().isEmpty());
 
   // Another particle, away from the first on the screen.
   int other = 0;
@@ -61,19 +63,22 @@ TEST_F(MouseTest, MovingOverAnotherParticleShowsTheirDistance) {
   }
   ASSERT_NE(other, 0);
   move(at(onScreen(other)));
-  EXPECT_EQ(form->StatusText->text(), distanceText(sim(), front, other));
+  EXPECT_EQ(testsupport::child<QLineEdit>(*form, "StatusText")->text(),
+            distanceText(sim(), front, other));
 
   // Away from every particle the last distance stays.
   ASSERT_EQ(pickAt({3, 3}), 0);
   move({4, 4});
-  EXPECT_EQ(form->StatusText->text(), distanceText(sim(), front, other));
+  EXPECT_EQ(testsupport::child<QLineEdit>(*form, "StatusText")->text(),
+            distanceText(sim(), front, other));
 }
 
 TEST_F(MouseTest, NothingIsMeasuredWithoutASelection) {
   const int front = frontParticle();
   ASSERT_EQ(pickAt(at(onScreen(front))), front);
   move(at(onScreen(front)));
-  EXPECT_TRUE(form->StatusText->text().isEmpty());
+  EXPECT_TRUE(
+      testsupport::child<QLineEdit>(*form, "StatusText")->text().isEmpty());
 }
 
 TEST_F(MouseTest, RightPressMarksTheBondedPartnersOfThePickedParticleOnly) {
@@ -85,12 +90,12 @@ TEST_F(MouseTest, RightPressMarksTheBondedPartnersOfThePickedParticleOnly) {
   for (int i = 1; i <= sim().particleCount && earlier == 0; ++i)
     if (i != front && sim().bonds[i][front] != 1)
       earlier = i;
-  sim().particles[earlier].marked = physik::flagTrue;
+  sim().particles[earlier].marked = true;
 
-  form->timer->start();
+  testsupport::child<QTimer>(*form, "timer")->start();
   press(at(onScreen(front)), Qt::RightButton);
-  EXPECT_TRUE(form->timer->isActive());
-  form->timer->stop();
+  EXPECT_TRUE(testsupport::child<QTimer>(*form, "timer")->isActive());
+  testsupport::child<QTimer>(*form, "timer")->stop();
 
   int partners = 0;
   for (int i = 1; i <= sim().particleCount; ++i) {
@@ -98,12 +103,11 @@ TEST_F(MouseTest, RightPressMarksTheBondedPartnersOfThePickedParticleOnly) {
     const bool partner = i != front && sim().bonds[i][front] == 1;
     partners += partner;
     const bool marked = partner || i == earlier;
-    EXPECT_EQ(sim().particles[i].marked,
-              marked ? physik::flagTrue : physik::flagFalse);
+    EXPECT_EQ(sim().particles[i].marked, marked ? true : false);
   }
   EXPECT_GE(partners, 3);
   // A right press selects nothing and, in 3-D, removes nothing.
-  EXPECT_EQ(form->selectedParticle, 0);
+  EXPECT_EQ(form->gestures().selectedParticle, 0);
   EXPECT_EQ(sim().particleCount, 92);
 }
 
@@ -113,8 +117,8 @@ TEST_F(MouseTest, SelectionLineRunsOverTheFrameFromTheParticleAsDrawn) {
   ASSERT_EQ(pickAt(from), front);
   press(from, Qt::LeftButton);
   release(from, Qt::LeftButton);
-  form->timer->stop();
-  form->timer_Timer(); // a fresh frame with nothing over it
+  testsupport::child<QTimer>(*form, "timer")->stop();
+  form->tick(); // a fresh frame with nothing over it
 
   // Towards the middle of the view, across the lit shell.
   const QPointF to(view()->contentsRect().width() / 2.0,
@@ -150,7 +154,7 @@ TEST_F(MouseTest, SelectionLineRunsOverTheFrameFromTheParticleAsDrawn) {
     EXPECT_EQ(b, 0);
 
   // The next frame has no line.
-  form->timer_Timer();
+  form->tick();
   int litAfter = 0;
   for (int b : darkestAlongLine())
     litAfter += b > 0;

@@ -32,10 +32,10 @@ TEST_P(BatchedPixelsTest, BatchedDrawingMatchesOnePairPerPrimitive) {
   ogl::buildScene(*scene, gl, *sim);
 
   useContext();
-  ogl::drawItemsEachApart(*scene, -1);
+  ogl::drawItemsEachApart(*scene, ogl::DrawPass::everything);
   const QImage eachApart = grab();
   useContext();
-  ogl::drawItems(*scene, -1);
+  ogl::drawItems(*scene, ogl::DrawPass::everything);
   const QImage batched = grab();
 
   ASSERT_EQ(eachApart.size(), QSize(640, 420));

@@ -14,14 +14,14 @@ protected:
   void startAssembly(int width, int height) {
     startView(width, height);
     glBasic::resizeViewport(gl, 0, 0, width, height);
-    physik::initSimulation(*sim, nullptr);
-    sim->paused = physik::flagFalse;
-    sim->attractionMode = 1;
+    physik::initSimulation(*sim);
+    sim->paused = false;
+    sim->attractionMode = physik::AttractionMode::markedPairs;
     physik::requestShake(*sim);
     for (int k = 0; k < 40; ++k)
       physik::stepSimulation(*sim);
-    sim->particles[3].marked = physik::flagTrue;
-    sim->particles[70].marked = physik::flagTrue;
+    sim->particles[3].marked = true;
+    sim->particles[70].marked = true;
     scene->pickedName = 12;
   }
 

@@ -8,39 +8,20 @@ namespace {
 
 using testsupport::allocationsDuring;
 
-// What the window hands the step: build, then render.
-class DrawingViews final : public physik::Views {
-public:
-  DrawingViews(ogl::SceneState &scene, glBasic::ViewState &gl,
-               physik::SimulationState &sim)
-      : scene_(scene), gl_(gl), sim_(sim) {}
-  int oglCheckboxValue() const override { return 1; }
-  void drawScene() override {
-    ogl::buildScene(scene_, gl_, sim_);
-    ogl::renderScene(scene_, gl_);
-  }
-
-private:
-  ogl::SceneState &scene_;
-  glBasic::ViewState &gl_;
-  physik::SimulationState &sim_;
-};
-
 class TickAllocationTest : public SpeedTest {
 protected:
-  void ticks(int count, DrawingViews &views) {
-    sim->views = &views;
+  // As the window's tick with the 3-D view chosen: step, then build and
+  // render the scene (running or paused), then pick.
+  void ticks(int count) {
     const QPointF at = project(sim->particles[12].position);
     for (int k = 0; k < count; ++k) {
       physik::stepSimulation(*sim);
+      drawScene();
       ogl::pickAt(*scene, gl, static_cast<float>(at.x()),
                   static_cast<float>(at.y()), 2, 2, gl.cameraFrame);
       ogl::resolvePick(*scene);
     }
-    sim->views = &noViews_;
   }
-
-  physik::NoViews noViews_;
 };
 
 TEST_F(TickAllocationTest, TheCounterSeesAnAllocation) {
@@ -55,21 +36,20 @@ TEST_F(TickAllocationTest, TheCounterSeesAnAllocation) {
 
 TEST_F(TickAllocationTest, RunningAndPausedTicksAllocateNothing) {
   startAssembly(640, 420);
-  DrawingViews views(*scene, gl, *sim);
   // The first frames make what the view keeps for the run.
-  ticks(3, views);
+  ticks(3);
   const std::int64_t firstStep = sim->stepCount;
 
-  EXPECT_EQ(allocationsDuring([&] { ticks(100, views); }), 0);
+  EXPECT_EQ(allocationsDuring([&] { ticks(100); }), 0);
   EXPECT_EQ(sim->stepCount, firstStep + 100);
 
-  sim->paused = physik::flagTrue;
-  EXPECT_EQ(allocationsDuring([&] { ticks(20, views); }), 0);
+  sim->paused = true;
+  EXPECT_EQ(allocationsDuring([&] { ticks(20); }), 0);
 
   // Zoomed in, the frames are drawn again in full.
   glBasic::setProjection(gl, 10, 0.5f, 10000);
-  sim->paused = physik::flagFalse;
-  EXPECT_EQ(allocationsDuring([&] { ticks(20, views); }), 0);
+  sim->paused = false;
+  EXPECT_EQ(allocationsDuring([&] { ticks(20); }), 0);
 }
 
 } // namespace

@@ -86,7 +86,7 @@ const ChangeCase changeCases[] = {
     {"a particle moved", [](Parts &p) { p.sim.particles[5].position.x += 1; }},
     {"the pick moved", [](Parts &p) { p.scene.pickedName = 40; }},
     {"a particle was marked",
-     [](Parts &p) { p.sim.particles[50].marked = physik::flagTrue; }},
+     [](Parts &p) { p.sim.particles[50].marked = true; }},
     {"the fog was set by another hand",
      [](Parts &p) {
        p.view.makeCurrent();

@@ -1,6 +1,7 @@
 // A step that meets a value that is not finite takes nothing further: the
 // particles stay as the last good step left them, the step is not counted,
-// the run is paused and the user is told once.
+// the run is paused and the step says so in its outcome (the window tells
+// the user; the step itself shows and draws nothing).
 #include "simulation/builder.h"
 #include "simulation/time_step.h"
 
@@ -18,6 +19,7 @@
 namespace {
 
 using physik::SimulationState;
+using physik::StepOutcome;
 
 constexpr float floatMax = std::numeric_limits<float>::max();
 constexpr float infinity = std::numeric_limits<float>::infinity();
@@ -27,13 +29,6 @@ class Recorded final : public physik::Messages {
 public:
   void showMessage(std::string_view text) override { shown.emplace_back(text); }
   std::vector<std::string> shown;
-};
-
-class Redraws final : public physik::Views {
-public:
-  int oglCheckboxValue() const override { return 1; }
-  void drawScene() override { ++draws; }
-  int draws = 0;
 };
 
 bool sameBits(float a, float b) {
@@ -58,20 +53,17 @@ class NonFiniteStepTest : public testing::TestWithParam<Injection> {
 protected:
   void SetUp() override {
     state->messages = &messages;
-    state->views = &views;
     Vektor::initUnitFrame(state->unitFrame);
-    physik::initSimulation(*state, nullptr);
-    state->attractionMode = 2;
-    state->paused = physik::flagFalse;
+    physik::initSimulation(*state);
+    state->attractionMode = physik::AttractionMode::allPairs;
+    state->paused = false;
     // A few good steps first, so that there is a motion to keep.
     for (int k = 0; k < 5; ++k)
-      physik::stepSimulation(*state);
-    views.draws = 0;
+      ASSERT_EQ(physik::stepSimulation(*state), StepOutcome::stepped);
   }
 
   std::unique_ptr<SimulationState> state = std::make_unique<SimulationState>();
   Recorded messages;
-  Redraws views;
 };
 
 TEST_P(NonFiniteStepTest, StopsBeforeMovingAnythingAndSaysWhy) {
@@ -81,13 +73,11 @@ TEST_P(NonFiniteStepTest, StopsBeforeMovingAnythingAndSaysWhy) {
                                        state->particles.begin() + n + 1);
   const std::int64_t steps = state->stepCount;
 
-  physik::stepSimulation(*state);
+  EXPECT_EQ(physik::stepSimulation(*state), StepOutcome::stoppedNonFinite);
 
-  EXPECT_EQ(state->paused, physik::flagTrue);
-  ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_EQ(messages.shown[0], physik::nonFiniteStopMessage);
+  EXPECT_EQ(state->paused, true);
+  EXPECT_TRUE(messages.shown.empty()) << "the window tells the user";
   EXPECT_EQ(state->stepCount, steps);
-  EXPECT_EQ(views.draws, 0) << "the last good frame stays on show";
   for (int i = 1; i <= n; ++i) {
     SCOPED_TRACE(i);
     EXPECT_TRUE(sameBits(state->particles[i].position, before[i - 1].position));
@@ -95,16 +85,13 @@ TEST_P(NonFiniteStepTest, StopsBeforeMovingAnythingAndSaysWhy) {
     EXPECT_TRUE(sameBits(state->forces[i], Vektor::nullVector));
   }
 
-  // Paused, the run shows its frame and says nothing more.
-  physik::stepSimulation(*state);
-  EXPECT_EQ(messages.shown.size(), 1u);
-  EXPECT_EQ(views.draws, 1);
+  // Paused, the run stands still.
+  EXPECT_EQ(physik::stepSimulation(*state), StepOutcome::paused);
 
   // Resumed as it is, the same step cannot be taken either.
-  state->paused = physik::flagFalse;
-  physik::stepSimulation(*state);
-  EXPECT_EQ(state->paused, physik::flagTrue);
-  EXPECT_EQ(messages.shown.size(), 2u);
+  state->paused = false;
+  EXPECT_EQ(physik::stepSimulation(*state), StepOutcome::stoppedNonFinite);
+  EXPECT_EQ(state->paused, true);
   EXPECT_EQ(state->stepCount, steps);
 }
 
@@ -129,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 p.position = {0, 0, floatMax};
                                 p.velocity = {0, 0, floatMax};
                                 for (int i = 1; i <= s.particleCount; ++i)
-                                  s.bonds[i][92] = s.bonds[92][i] = 0;
+                                  s.bonds[i][92] = s.bonds[92][i] = false;
                               }},
                     Injection{"SpringOverflows",
                               [](SimulationState &s) {
@@ -147,8 +134,8 @@ TEST(NonFiniteStep, LargeButFiniteValuesRunOn) {
   state->particles[1].kind = physik::faceCentreKind;
   state->particles[1].position = {0, 0, 1e38f};
   state->particles[1].velocity = {0, 0, 1e38f};
-  physik::stepSimulation(*state);
-  EXPECT_EQ(state->paused, physik::flagFalse);
+  EXPECT_EQ(physik::stepSimulation(*state), StepOutcome::stepped);
+  EXPECT_EQ(state->paused, false);
   EXPECT_TRUE(messages.shown.empty());
   EXPECT_EQ(state->particles[1].position.z, 2 * 1e38f);
   EXPECT_EQ(state->stepCount, 1);

@@ -2,6 +2,7 @@
 // the user is told in a message box, and everything else goes on working.
 // While that box is open no tick runs.
 #include "invariants.h"
+#include "tests/support/form_controls.h"
 
 #include "display/gl_basic.h"
 #include "display/render.h"
@@ -32,11 +33,13 @@ class NonFiniteWindowTest : public testing::Test {
 protected:
   void open(physik::Messages &messages) {
     ASSERT_NO_FATAL_FAILURE(testsupport::openForm(form, messages));
-    form->timer_Timer();
+    form->tick();
   }
 
   physik::SimulationState &sim() { return form->sim(); }
-  ViewPicture *view() { return form->anzeigePicture; }
+  ViewPicture *view() {
+    return testsupport::child<ViewPicture>(*form, "anzeigePicture");
+  }
 
   void send(QEvent::Type type, QPointF at, Qt::MouseButton button,
             Qt::MouseButtons held,
@@ -70,16 +73,17 @@ protected:
 TEST_F(NonFiniteWindowTest, StopsTheRunSaysSoAndTheWindowStaysUsable) {
   RecordingMessages messages;
   open(messages);
-  QTest::mouseClick(form->pauseButton, Qt::LeftButton);
+  QTest::mouseClick(testsupport::child<QPushButton>(*form, "pauseButton"),
+                    Qt::LeftButton);
   for (int k = 0; k < 3; ++k)
-    form->timer_Timer();
+    form->tick();
   ASSERT_EQ(sim().stepCount, 3);
 
   const int spoilt = frontParticle();
   sim().particles[spoilt].velocity.x = notANumber;
   const Vektor::Vector3 where = sim().particles[spoilt].position;
-  form->timer_Timer();
-  EXPECT_EQ(sim().paused, physik::flagTrue);
+  form->tick();
+  EXPECT_EQ(sim().paused, true);
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0], physik::nonFiniteStopMessage);
   EXPECT_EQ(sim().stepCount, 3);
@@ -87,40 +91,43 @@ TEST_F(NonFiniteWindowTest, StopsTheRunSaysSoAndTheWindowStaysUsable) {
 
   // Paused ticks draw the last good state; the gestures work on it.
   for (int k = 0; k < 3; ++k)
-    form->timer_Timer();
+    form->tick();
   const QPointF there = onScreen(spoilt);
   send(QEvent::MouseMove, there, Qt::NoButton, Qt::NoButton);
-  form->timer_Timer();
+  form->tick();
   ASSERT_EQ(ogl::pickedItem(form->scene()), spoilt);
   send(QEvent::MouseButtonPress, there, Qt::LeftButton, Qt::LeftButton);
   send(QEvent::MouseButtonRelease, there, Qt::LeftButton, Qt::NoButton);
-  EXPECT_EQ(form->selectedParticle, spoilt);
+  EXPECT_EQ(form->gestures().selectedParticle, spoilt);
   send(QEvent::MouseButtonPress, {100, 100}, Qt::RightButton, Qt::RightButton);
   send(QEvent::MouseMove, {140, 90}, Qt::NoButton, Qt::RightButton);
   send(QEvent::MouseMove, {140, 80}, Qt::NoButton, Qt::RightButton,
        Qt::ShiftModifier);
   send(QEvent::MouseButtonRelease, {140, 80}, Qt::RightButton, Qt::NoButton);
-  form->timer_Timer();
+  form->tick();
 
   // The user takes the spoilt particle out in the flat view, with a right
   // press away from every particle, and runs on.
-  QTest::mouseClick(form->OGLcheckbox, Qt::LeftButton, {},
-                    QPoint(6, form->OGLcheckbox->height() / 2));
-  form->timer_Timer();
+  QTest::mouseClick(
+      testsupport::child<QCheckBox>(*form, "OGLcheckbox"), Qt::LeftButton, {},
+      QPoint(6, testsupport::child<QCheckBox>(*form, "OGLcheckbox")->height() /
+                    2));
+  form->tick();
   ASSERT_FALSE(view()->glViewShown());
   send(QEvent::MouseButtonPress, {3, 3}, Qt::RightButton, Qt::RightButton);
   send(QEvent::MouseButtonRelease, {3, 3}, Qt::RightButton, Qt::NoButton);
-  form->timer->stop();
+  testsupport::child<QTimer>(*form, "timer")->stop();
   EXPECT_EQ(sim().particleCount, 91);
-  EXPECT_EQ(form->selectedParticle, 0);
+  EXPECT_EQ(form->gestures().selectedParticle, 0);
 
-  QTest::mouseClick(form->pauseButton, Qt::LeftButton);
+  QTest::mouseClick(testsupport::child<QPushButton>(*form, "pauseButton"),
+                    Qt::LeftButton);
   for (int k = 0; k < 20; ++k) {
-    form->timer_Timer();
+    form->tick();
     ASSERT_EQ(stress::checkSimulation(sim()), "");
   }
   EXPECT_EQ(sim().stepCount, 23);
-  EXPECT_EQ(sim().paused, physik::flagFalse);
+  EXPECT_EQ(sim().paused, false);
   EXPECT_EQ(messages.shown.size(), 1u);
 }
 
@@ -146,7 +153,7 @@ TEST_F(NonFiniteWindowTest, NoTickRunsWhileTheRealMessageBoxIsOpen) {
     // Mended and running again, so that any tick that ran now would count
     // a step.
     sim().particles[5].velocity.y = 0;
-    sim().paused = physik::flagFalse;
+    sim().paused = false;
     stepsWhenOpened = sim().stepCount;
     QTimer::singleShot(200, box, [&, box] {
       stepsBeforeClosing = sim().stepCount;
@@ -157,8 +164,9 @@ TEST_F(NonFiniteWindowTest, NoTickRunsWhileTheRealMessageBoxIsOpen) {
   watch.start();
 
   sim().particles[5].velocity.y = notANumber;
-  form->timer->start();
-  QTest::mouseClick(form->pauseButton, Qt::LeftButton);
+  testsupport::child<QTimer>(*form, "timer")->start();
+  QTest::mouseClick(testsupport::child<QPushButton>(*form, "pauseButton"),
+                    Qt::LeftButton);
   QTRY_VERIFY_WITH_TIMEOUT(closed, 20000);
 
   EXPECT_EQ(text, QString::fromUtf8(physik::nonFiniteStopMessage.data(),
@@ -166,7 +174,7 @@ TEST_F(NonFiniteWindowTest, NoTickRunsWhileTheRealMessageBoxIsOpen) {
   EXPECT_EQ(stepsBeforeClosing, stepsWhenOpened);
   // Once it is closed the ticks go on.
   QTRY_VERIFY_WITH_TIMEOUT(sim().stepCount >= stepsWhenOpened + 3, 20000);
-  form->timer->stop();
+  testsupport::child<QTimer>(*form, "timer")->stop();
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
@@ -177,7 +185,7 @@ TEST_F(NonFiniteWindowTest, NoTickRunsWhileABoxFromAnotherHandlerIsOpen) {
   MessageBoxMessages messages;
   open(messages);
   messages.setParent(form.get());
-  sim().paused = physik::flagFalse;
+  sim().paused = false;
   std::int64_t stepsWhenOpened = -1;
   std::int64_t stepsBeforeClosing = -1;
   QTimer::singleShot(0, [&] {
@@ -189,13 +197,13 @@ TEST_F(NonFiniteWindowTest, NoTickRunsWhileABoxFromAnotherHandlerIsOpen) {
       box->button(QMessageBox::Ok)->click();
     });
   });
-  form->timer->start();
+  testsupport::child<QTimer>(*form, "timer")->start();
   sim().messages->showMessage("alarm");
 
   EXPECT_EQ(stepsWhenOpened, 0);
   EXPECT_EQ(stepsBeforeClosing, 0);
   QTRY_VERIFY_WITH_TIMEOUT(sim().stepCount >= 3, 20000);
-  form->timer->stop();
+  testsupport::child<QTimer>(*form, "timer")->stop();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "display/gl_basic.h"
 #include "display/render.h"
 #include "tests/support/fixed_uniform.h"
+#include "tests/support/form_controls.h"
 #include "tests/support/shown_form.h"
 #include "window/message_box.h"
 #include "window/simulation_form.h"
@@ -26,7 +27,7 @@ class PickAfterRemovalTest : public testing::Test {
 protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(testsupport::openForm(form, messages));
-    form->timer_Timer();
+    form->tick();
   }
 
   physik::SimulationState &sim() { return form->sim(); }
@@ -42,14 +43,16 @@ protected:
       if (screen(i).z < screen(front).z)
         front = i;
     const Vektor::Vector3 at = screen(front);
-    ViewPicture *view = form->anzeigePicture;
+    ViewPicture *view =
+        testsupport::child<ViewPicture>(*form, "anzeigePicture");
     const QPointF local = QPointF(at.x, at.y) + view->contentsRect().topLeft();
     QMouseEvent move(QEvent::MouseMove, local, view->mapToGlobal(local),
                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(view, &move);
-    form->timer_Timer();
-    form->OGLcheckbox->setCheckState(Qt::Unchecked);
-    form->timer_Timer();
+    form->tick();
+    testsupport::child<QCheckBox>(*form, "OGLcheckbox")
+        ->setCheckState(Qt::Unchecked);
+    form->tick();
     return front;
   }
 
@@ -60,7 +63,8 @@ protected:
                                            : 0.0f);
     physik::UniformSource *own = sim().random;
     sim().random = &random;
-    QTest::mouseClick(form->Command2, Qt::LeftButton);
+    QTest::mouseClick(testsupport::child<QPushButton>(*form, "Command2"),
+                      Qt::LeftButton);
     sim().random = own;
   }
 
@@ -70,7 +74,8 @@ protected:
 
 TEST_F(PickAfterRemovalTest, TheFlatViewsPickStaysOnItsParticle) {
   const int front = pickFrontThenGoFlat();
-  ASSERT_FALSE(form->anzeigePicture->glViewShown());
+  ASSERT_FALSE(
+      testsupport::child<ViewPicture>(*form, "anzeigePicture")->glViewShown());
   ASSERT_EQ(ogl::pickedItem(form->scene()), front);
   ASSERT_GT(front, 2);
   ASSERT_LT(front, 91);
@@ -92,7 +97,7 @@ TEST_F(PickAfterRemovalTest, TheFlatViewsPickStaysOnItsParticle) {
 
     removeWithRandom(c.removed);
     ASSERT_EQ(sim().particleCount, 91);
-    form->timer_Timer();
+    form->tick();
 
     const std::int32_t picked = ogl::pickedItem(form->scene());
     ASSERT_LE(picked, sim().particleCount);
@@ -114,13 +119,14 @@ TEST_F(PickAfterRemovalTest, RemovingEveryParticleNeverLeavesAPickBeyondThem) {
   pickFrontThenGoFlat();
   while (sim().particleCount > 0) {
     removeWithRandom(1);
-    form->timer_Timer();
+    form->tick();
     ASSERT_LE(ogl::pickedItem(form->scene()), sim().particleCount);
     ASSERT_GE(ogl::pickedItem(form->scene()), 0);
   }
   // And beyond: nothing left to remove, nothing to pick.
-  QTest::mouseClick(form->Command2, Qt::LeftButton);
-  form->timer_Timer();
+  QTest::mouseClick(testsupport::child<QPushButton>(*form, "Command2"),
+                    Qt::LeftButton);
+  form->tick();
   EXPECT_EQ(ogl::pickedItem(form->scene()), 0);
 }
 

@@ -7,6 +7,7 @@
 //   SPRINGSHELL_STRESS_ACTIONS  number of actions (default below)
 //   SPRINGSHELL_STRESS_SEED     seed of the sequence
 #include "invariants.h"
+#include "tests/support/form_controls.h"
 
 #include "display/gl_basic.h"
 #include "display/render.h"
@@ -105,9 +106,9 @@ public:
     ASSERT_TRUE(form_->loaded());
     // The program enables and disables the timer as it likes; the test
     // ticks by hand whenever it is enabled, so it must never fire itself.
-    form_->timer->stop();
-    form_->timer->setInterval(3600 * 1000);
-    form_->timer->start();
+    testsupport::child<QTimer>(*form_, "timer")->stop();
+    testsupport::child<QTimer>(*form_, "timer")->setInterval(3600 * 1000);
+    testsupport::child<QTimer>(*form_, "timer")->start();
     draining_ = chance(0.6);
     heldButtons_ = 0;
     emptied_ = false;
@@ -186,30 +187,30 @@ private:
     QWidget *control = nullptr;
     switch (which) {
     case 0:
-      control = f.tiltButton;
+      control = testsupport::child<QPushButton>(f, "tiltButton");
       break;
     case 1:
-      control = f.clearButton;
+      control = testsupport::child<QPushButton>(f, "clearButton");
       break;
     case 2:
-      control = f.clsCheckbox;
+      control = testsupport::child<QCheckBox>(f, "clsCheckbox");
       break;
     case 3:
-      control = f.pauseButton;
+      control = testsupport::child<QPushButton>(f, "pauseButton");
       break;
     case 4:
-      control = f.Command1;
+      control = testsupport::child<QPushButton>(f, "Command1");
       break;
     case 5:
-      control = f.Command2;
+      control = testsupport::child<QPushButton>(f, "Command2");
       if (sim().particleCount == 0)
         ++tally_.emptyRemovals;
       break;
     case 6:
-      control = f.OGLcheckbox;
+      control = testsupport::child<QCheckBox>(f, "OGLcheckbox");
       break;
     default:
-      control = f.attractionButton;
+      control = testsupport::child<QPushButton>(f, "attractionButton");
       break;
     }
     note("click " + control->objectName().toStdString());
@@ -232,13 +233,14 @@ private:
         return {real(0, width), real(0, height)};
       const int i = between(1, n);
       QPointF p;
-      if (form_->anzeigePicture->glViewShown()) {
+      if (testsupport::child<ViewPicture>(*form_, "anzeigePicture")
+              ->glViewShown()) {
         const Vektor::Vector3 s =
             glBasic::projectPoint(form_->gl(), sim().particles[i].position);
         p = {s.x, s.y};
       } else {
-        p = {sim().particles[i].flatX + double(sim().flatCentreX),
-             sim().particles[i].flatY + double(sim().flatCentreY)};
+        p = {flatview::flatPointX(form_->flatView(), i),
+             flatview::flatPointY(form_->flatView(), i)};
       }
       return p + QPointF(real(-3, 3), real(-3, 3));
     }
@@ -271,7 +273,9 @@ private:
     return out.str();
   }
 
-  ViewPicture *view() { return form_->anzeigePicture; }
+  ViewPicture *view() {
+    return testsupport::child<ViewPicture>(*form_, "anzeigePicture");
+  }
 
   void viewPress() {
     const int button = std::array{1, 2, 4}[between(0, 2)];
@@ -303,7 +307,8 @@ private:
   }
 
   void gaugeEvent(QEvent::Type type) {
-    AxisPicturebox *gauge = form_->AxisPicturebox;
+    AxisPicturebox *gauge =
+        testsupport::child<AxisPicturebox>(*form_, "AxisPicturebox");
     // A hidden gauge gets no events: the pointer is then over the view.
     if (!gauge->isVisible()) {
       viewMove();
@@ -375,7 +380,8 @@ private:
     note("stretch of " + std::to_string(ticks) + " ticks");
     for (int t = 0; t < ticks && !failed(); ++t) {
       if (chance(0.01))
-        QTest::mouseClick(form_->tiltButton, Qt::LeftButton);
+        QTest::mouseClick(testsupport::child<QPushButton>(*form_, "tiltButton"),
+                          Qt::LeftButton);
       tick();
       check();
     }
@@ -383,10 +389,10 @@ private:
 
   void tick() {
     // A flat-view press holds the timer: then no tick runs.
-    if (!form_->timer->isActive())
+    if (!testsupport::child<QTimer>(*form_, "timer")->isActive())
       return;
     const std::int64_t before = sim().stepCount;
-    form_->timer_Timer();
+    form_->tick();
     ++tally_.ticks;
     tally_.runningSteps += sim().stepCount - before;
   }
@@ -396,8 +402,9 @@ private:
       return;
     std::string broken = stress::checkSimulation(sim());
     if (broken.empty())
-      broken = stress::checkWindowNumbers(
-          sim(), form_->scene(), form_->selectedParticle, form_->fieldOfView);
+      broken = stress::checkWindowNumbers(sim(), form_->scene(),
+                                          form_->gestures().selectedParticle,
+                                          form_->gestures().fieldOfView);
     if (broken.empty())
       broken = stress::checkMessages(messages_.shown);
     if (broken.empty() && QApplication::activeModalWidget() != nullptr)

@@ -42,19 +42,19 @@ TEST_P(SoakTest, EveryValueStaysFiniteThroughTheWholeRun) {
   state->messages = &messages;
   state->random->seed(physik::startUpSeed);
   Vektor::initUnitFrame(state->unitFrame);
-  physik::initSimulation(*state, nullptr);
+  physik::initSimulation(*state);
   ASSERT_EQ(state->particleCount, 92);
   ASSERT_TRUE(messages.shown.empty());
 
-  state->attractionMode = static_cast<std::int16_t>(GetParam());
+  state->attractionMode = static_cast<physik::AttractionMode>(GetParam());
   // In mode 1 only marked shell particles attract: mark the shell
   // neighbours of a few face centres, as right presses on them would.
   if (GetParam() == 1)
     for (int centre = 61; centre <= 92; centre += 4)
       for (int i = 1; i <= state->particleCount; ++i)
         if (state->bonds[i][centre] == 1)
-          state->particles[i].marked = physik::flagTrue;
-  state->paused = physik::flagFalse;
+          state->particles[i].marked = true;
+  state->paused = false;
 
   for (long step = 1; step <= steps; ++step) {
     if (step % kickInterval == 0)
@@ -62,7 +62,7 @@ TEST_P(SoakTest, EveryValueStaysFiniteThroughTheWholeRun) {
     physik::stepSimulation(*state);
     const std::string broken = stress::checkSimulation(*state);
     ASSERT_TRUE(broken.empty()) << "step " << step << ": " << broken;
-    ASSERT_EQ(state->paused, physik::flagFalse)
+    ASSERT_EQ(state->paused, false)
         << "step " << step << ": " << messages.shown.front();
   }
   EXPECT_EQ(state->stepCount, steps);

@@ -3,6 +3,7 @@
 // happens. Call it as ASSERT_NO_FATAL_FAILURE(openForm(form, messages)).
 #pragma once
 
+#include "tests/support/form_controls.h"
 #include "window/simulation_form.h"
 
 #include <QTest>
@@ -20,8 +21,8 @@ inline void openForm(std::unique_ptr<SimulationForm> &form,
   form->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
   ASSERT_TRUE(form->loaded());
-  ASSERT_TRUE(form->timer->isActive());
-  form->timer->stop();
+  ASSERT_TRUE(testsupport::child<QTimer>(*form, "timer")->isActive());
+  testsupport::child<QTimer>(*form, "timer")->stop();
 }
 
 } // namespace testsupport

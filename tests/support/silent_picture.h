@@ -2,11 +2,11 @@
 // matters.
 #pragma once
 
-#include "simulation/picture.h"
+#include "flatview/picture.h"
 
 namespace testsupport {
 
-class SilentPicture final : public physik::Picture {
+class SilentPicture final : public flatview::Picture {
 public:
   explicit SilentPicture(double width = 425, double height = 305)
       : width_(width), height_(height) {}
@@ -15,9 +15,9 @@ public:
   void clear() override {}
   void printNumber(double) override {}
   void line(double, double, double, double) override {}
-  void line(double, double, double, double, physik::Rgb) override {}
-  void box(double, double, double, double, physik::Rgb) override {}
-  void circle(double, double, double, physik::Rgb) override {}
+  void line(double, double, double, double, flatview::Rgb) override {}
+  void box(double, double, double, double, flatview::Rgb) override {}
+  void circle(double, double, double, flatview::Rgb) override {}
   void point(double, double) override {}
 
 private:

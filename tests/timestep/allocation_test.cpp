@@ -25,9 +25,9 @@ TEST(AllocationTest, TheCounterSeesAnAllocation) {
 TEST(AllocationTest, AThousandRunningStepsAllocateNothing) {
   auto state = std::make_unique<physik::SimulationState>();
   Vektor::initUnitFrame(state->unitFrame);
-  physik::initSimulation(*state, nullptr);
-  state->paused = physik::flagFalse;
-  state->attractionMode = 2;
+  physik::initSimulation(*state);
+  state->paused = false;
+  state->attractionMode = physik::AttractionMode::allPairs;
   const long seen = allocationsDuring([&] {
     for (int k = 1; k <= 1000; ++k) {
       if (k % 100 == 0)

@@ -9,16 +9,16 @@ namespace {
 
 using namespace steptest;
 
-std::unique_ptr<SimulationState> startUp(std::int16_t mode) {
+std::unique_ptr<SimulationState> startUp(physik::AttractionMode mode) {
   auto state = makeState();
   state->random->seed(physik::startUpSeed);
   Vektor::initUnitFrame(state->unitFrame);
-  physik::initSimulation(*state, nullptr);
-  state->paused = physik::flagFalse;
+  physik::initSimulation(*state);
+  state->paused = false;
   state->attractionMode = mode;
   // Marks on every third shell particle give mode 1 pairs to attract.
   for (int i = 1; i <= 60; i += 3)
-    state->particles[i].marked = physik::flagTrue;
+    state->particles[i].marked = true;
   return state;
 }
 
@@ -30,7 +30,8 @@ void run(SimulationState &state, int steps) {
   }
 }
 
-class DeterminismTest : public ::testing::TestWithParam<std::int16_t> {};
+class DeterminismTest
+    : public ::testing::TestWithParam<physik::AttractionMode> {};
 
 TEST_P(DeterminismTest, SameSeedSameBitsAfterTenThousandSteps) {
   auto first = startUp(GetParam());
@@ -49,6 +50,8 @@ TEST_P(DeterminismTest, SameSeedSameBitsAfterTenThousandSteps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AttractionModes, DeterminismTest,
-                         ::testing::Values(0, 1, 2));
+                         ::testing::Values(physik::AttractionMode::none,
+                                           physik::AttractionMode::markedPairs,
+                                           physik::AttractionMode::allPairs));
 
 } // namespace

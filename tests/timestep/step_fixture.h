@@ -1,6 +1,5 @@
 // Small hand-built states for the time step's tests, and the surroundings
-// a step talks to: a scripted random source, views that count redraws and
-// a picture that counts what is drawn on it.
+// a step talks to: a scripted random source.
 #pragma once
 
 #include "simulation/state.h"
@@ -23,7 +22,7 @@ inline std::unique_ptr<SimulationState> makeState() {
 }
 
 inline int addParticle(SimulationState &state, Vector3 position,
-                       std::int16_t kind, Vector3 velocity = {}) {
+                       physik::ParticleKind kind, Vector3 velocity = {}) {
   const int index = ++state.particleCount;
   physik::Particle &p = state.particles[index];
   p.position = position;
@@ -33,8 +32,8 @@ inline int addParticle(SimulationState &state, Vector3 position,
 }
 
 inline void bond(SimulationState &state, int i, int j) {
-  state.bonds[i][j] = 1;
-  state.bonds[j][i] = 1;
+  state.bonds[i][j] = true;
+  state.bonds[j][i] = true;
 }
 
 inline bool sameBits(const Vector3 &a, const Vector3 &b) {
@@ -47,10 +46,6 @@ inline bool sameBits(const Vector3 &a, const Vector3 &b) {
 
 inline bool sameBits(const physik::Particle &a, const physik::Particle &b) {
   return sameBits(a.position, b.position) && sameBits(a.velocity, b.velocity) &&
-         std::bit_cast<std::uint32_t>(a.flatX) ==
-             std::bit_cast<std::uint32_t>(b.flatX) &&
-         std::bit_cast<std::uint32_t>(a.flatY) ==
-             std::bit_cast<std::uint32_t>(b.flatY) &&
          a.kind == b.kind && a.duplicate == b.duplicate && a.marked == b.marked;
 }
 
@@ -69,31 +64,6 @@ public:
 
 private:
   std::vector<float> values_;
-};
-
-class CountingViews final : public physik::Views {
-public:
-  explicit CountingViews(int checkbox) : checkbox_(checkbox) {}
-  int oglCheckboxValue() const override { return checkbox_; }
-  void drawScene() override { ++sceneDraws; }
-  int sceneDraws = 0;
-
-private:
-  int checkbox_;
-};
-
-class CountingPicture final : public physik::Picture {
-public:
-  double scaleWidth() const override { return 400; }
-  double scaleHeight() const override { return 300; }
-  void clear() override { ++calls; }
-  void printNumber(double) override { ++calls; }
-  void line(double, double, double, double) override { ++calls; }
-  void line(double, double, double, double, physik::Rgb) override { ++calls; }
-  void box(double, double, double, double, physik::Rgb) override { ++calls; }
-  void circle(double, double, double, physik::Rgb) override { ++calls; }
-  void point(double, double) override { ++calls; }
-  int calls = 0;
 };
 
 } // namespace steptest

@@ -1,4 +1,4 @@
-// What one call of the step does to the state and which view it redraws:
+// What one call of the step does to the state and what it reports:
 // pausing, the kick, damping and integration, the histogram and the count.
 #include "simulation/time_step.h"
 #include "step_fixture.h"
@@ -11,8 +11,6 @@ namespace {
 
 using namespace steptest;
 using physik::faceCentreKind;
-using physik::flagFalse;
-using physik::flagTrue;
 using physik::shellKind;
 
 // Two springs under tension, moving, with some histogram bars to clear.
@@ -26,56 +24,41 @@ std::unique_ptr<SimulationState> movingPair() {
   return state;
 }
 
-struct RedrawCase {
+struct OutcomeCase {
   const char *name;
-  std::int16_t paused;
-  int checkbox;
-  bool withPicture;
-  int sceneDraws;
-  bool flatDrawn;
+  bool paused;
+  physik::StepOutcome outcome;
   bool steps;
 };
 
-class RedrawTest : public ::testing::TestWithParam<RedrawCase> {};
+class OutcomeTest : public ::testing::TestWithParam<OutcomeCase> {};
 
-TEST_P(RedrawTest, DrawsTheChosenViewAndStepsOnlyWhenRunning) {
-  const RedrawCase c = GetParam();
+// The step draws nothing (it has nothing to draw with): what it did is all
+// it tells, and the window draws from that.
+TEST_P(OutcomeTest, TellsWhatItDidAndStepsOnlyWhenRunning) {
+  const OutcomeCase c = GetParam();
   auto state = movingPair();
-  CountingViews views(c.checkbox);
-  CountingPicture picture;
-  state->views = &views;
-  state->flatPicture = c.withPicture ? &picture : nullptr;
   state->paused = c.paused;
   const physik::Particle before = state->particles[1];
 
-  physik::stepSimulation(*state);
+  EXPECT_EQ(physik::stepSimulation(*state), c.outcome);
 
-  EXPECT_EQ(views.sceneDraws, c.sceneDraws);
-  EXPECT_EQ(picture.calls > 0, c.flatDrawn);
   EXPECT_EQ(state->stepCount, c.steps ? 1 : 0);
   EXPECT_EQ(state->particles[1].position == before.position, !c.steps);
   EXPECT_EQ(state->histogram[0], c.steps ? 0 : 7);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Views, RedrawTest,
+    RunFlag, OutcomeTest,
     ::testing::Values(
-        RedrawCase{"PausedOglTicked", flagTrue, 1, true, 1, false, false},
-        RedrawCase{"PausedOglCleared", flagTrue, 0, true, 0, false, false},
-        RedrawCase{"PausedOglGrey", flagTrue, 2, true, 0, false, false},
-        RedrawCase{"RunningOglTicked", flagFalse, 1, true, 1, false, true},
-        RedrawCase{"RunningOglCleared", flagFalse, 0, true, 0, true, true},
-        RedrawCase{"RunningOglGrey", flagFalse, 2, true, 0, true, true},
-        RedrawCase{"RunningWithoutPicture", flagFalse, 0, false, 0, false,
-                   true},
-        // Only -1 pauses.
-        RedrawCase{"PausedFlagOne", 1, 0, true, 0, true, true}),
+        OutcomeCase{"Paused", true, physik::StepOutcome::paused, false},
+        OutcomeCase{"Running", false, physik::StepOutcome::stepped, true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(PausedStepTest, ChangesNoBitOfTheState) {
   auto state = movingPair();
-  state->paused = flagTrue;
-  state->attractionMode = 2;
+  state->paused = true;
+  state->attractionMode = physik::AttractionMode::allPairs;
   physik::requestShake(*state);
   state->forces[1] = {3, 4, 5};
   ScriptedUniform random({0.25f});
@@ -91,7 +74,7 @@ TEST(PausedStepTest, ChangesNoBitOfTheState) {
     EXPECT_TRUE(sameBits(forces[i], state->forces[i])) << i;
   }
   EXPECT_EQ(state->stepCount, 0);
-  EXPECT_EQ(state->shakeRequested, flagTrue);
+  EXPECT_EQ(state->shakeRequested, true);
   EXPECT_EQ(random.draws, 0u);
 }
 
@@ -105,18 +88,18 @@ TEST(KickTest, WaitsForTheNextRunningStepAndIsAppliedOnce) {
   ScriptedUniform random(draws);
   state->random = &random;
 
-  state->paused = flagTrue;
+  state->paused = true;
   physik::requestShake(*state);
   physik::stepSimulation(*state);
   EXPECT_EQ(random.draws, 0u);
-  EXPECT_EQ(state->shakeRequested, flagTrue);
+  EXPECT_EQ(state->shakeRequested, true);
 
   // A second request before the step still gives one kick.
   physik::requestShake(*state);
-  state->paused = flagFalse;
+  state->paused = false;
   physik::stepSimulation(*state);
   EXPECT_EQ(random.draws, 9u);
-  EXPECT_EQ(state->shakeRequested, flagFalse);
+  EXPECT_EQ(state->shakeRequested, false);
   for (int i = 1; i <= 3; ++i) {
     const std::size_t k = 3 * (i - 1);
     const Vector3 expected{static_cast<float>(2.0 * draws[k] - 1),
@@ -136,7 +119,7 @@ TEST(KickTest, WaitsForTheNextRunningStepAndIsAppliedOnce) {
 }
 
 struct DampingCase {
-  std::int16_t kind;
+  physik::ParticleKind kind;
   bool damped;
 };
 
@@ -160,11 +143,13 @@ TEST_P(DampingTest, OnlyShellParticlesLoseVelocity) {
   EXPECT_EQ(state->particles[1].position, Vektor::addVectors(start, expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, DampingTest,
-                         ::testing::Values(DampingCase{shellKind, true},
-                                           DampingCase{faceCentreKind, false},
-                                           DampingCase{0, false},
-                                           DampingCase{3, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DampingTest,
+    ::testing::Values(DampingCase{shellKind, true},
+                      DampingCase{faceCentreKind, false},
+                      DampingCase{physik::ParticleKind::none, false},
+                      DampingCase{static_cast<physik::ParticleKind>(3),
+                                  false}));
 
 TEST(IntegrationTest, DampsBeforeAddingTheForceThenMovesByTheNewVelocity) {
   auto state = makeState();
@@ -214,7 +199,7 @@ TEST(StepCountTest, CountsRunningStepsPastTheLargest32BitValue) {
   physik::stepSimulation(*state);
   physik::stepSimulation(*state);
   EXPECT_EQ(state->stepCount, largest + 2);
-  state->paused = flagTrue;
+  state->paused = true;
   physik::stepSimulation(*state);
   EXPECT_EQ(state->stepCount, largest + 2);
 }

@@ -1,5 +1,6 @@
 // The buttons, the check box and the tick, driven by clicks on the window.
 #include "form_fixture.h"
+#include "tests/support/form_controls.h"
 
 #include "simulation/builder.h"
 #include "simulation/removal.h"
@@ -47,39 +48,41 @@ void clickCheckbox(QCheckBox *box) {
 
 TEST_F(FormTest, AttractionButtonCyclesTheModeAndShowsItInTheCaption) {
   const struct {
-    std::int16_t mode;
+    physik::AttractionMode mode;
     const char *caption;
-  } clicks[] = {{1, "toggle attraction 1"},
-                {2, "toggle attraction 2"},
-                {0, "toggle attraction 0"},
-                {1, "toggle attraction 1"}};
+  } clicks[] = {{physik::AttractionMode::markedPairs, "toggle attraction 1"},
+                {physik::AttractionMode::allPairs, "toggle attraction 2"},
+                {physik::AttractionMode::none, "toggle attraction 0"},
+                {physik::AttractionMode::markedPairs, "toggle attraction 1"}};
   for (const auto &c : clicks) {
-    click(form->attractionButton);
+    click(testsupport::child<QPushButton>(*form, "attractionButton"));
     EXPECT_EQ(sim().attractionMode, c.mode);
-    EXPECT_EQ(form->attractionButton->text(), QString::fromLatin1(c.caption));
+    EXPECT_EQ(
+        testsupport::child<QPushButton>(*form, "attractionButton")->text(),
+        QString::fromLatin1(c.caption));
   }
 }
 
 TEST_F(FormTest, PauseSwapsRunningAndPausedAndOnlyRunningTicksStep) {
-  ASSERT_EQ(sim().paused, physik::flagTrue);
-  form->timer_Timer();
-  form->timer_Timer();
+  ASSERT_EQ(sim().paused, true);
+  form->tick();
+  form->tick();
   EXPECT_EQ(sim().stepCount, 0);
 
-  click(form->pauseButton);
-  click(form->pauseButton);
-  EXPECT_EQ(sim().paused, physik::flagTrue);
+  click(testsupport::child<QPushButton>(*form, "pauseButton"));
+  click(testsupport::child<QPushButton>(*form, "pauseButton"));
+  EXPECT_EQ(sim().paused, true);
 
-  click(form->pauseButton);
-  EXPECT_EQ(sim().paused, physik::flagFalse);
+  click(testsupport::child<QPushButton>(*form, "pauseButton"));
+  EXPECT_EQ(sim().paused, false);
   for (int tick = 1; tick <= 3; ++tick) {
-    form->timer_Timer();
+    form->tick();
     EXPECT_EQ(sim().stepCount, tick);
   }
 
-  click(form->pauseButton);
-  EXPECT_EQ(sim().paused, physik::flagTrue);
-  form->timer_Timer();
+  click(testsupport::child<QPushButton>(*form, "pauseButton"));
+  EXPECT_EQ(sim().paused, true);
+  form->tick();
   EXPECT_EQ(sim().stepCount, 3);
 }
 
@@ -89,21 +92,21 @@ TEST_F(FormTest, TiltWhilePausedKicksAtTheFirstRunningStep) {
   SimulationForm twin(twinMessages);
   twin.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&twin));
-  twin.timer->stop();
+  testsupport::child<QTimer>(twin, "timer")->stop();
 
-  click(form->tiltButton);
-  EXPECT_EQ(sim().shakeRequested, physik::flagTrue);
-  form->timer_Timer();
-  twin.timer_Timer();
-  EXPECT_EQ(sim().shakeRequested, physik::flagTrue);
+  click(testsupport::child<QPushButton>(*form, "tiltButton"));
+  EXPECT_EQ(sim().shakeRequested, true);
+  form->tick();
+  twin.tick();
+  EXPECT_EQ(sim().shakeRequested, true);
   EXPECT_TRUE(samePosition(sim().particles[1].position,
                            twin.sim().particles[1].position));
 
-  click(form->pauseButton);
-  click(twin.pauseButton);
-  form->timer_Timer();
-  twin.timer_Timer();
-  EXPECT_EQ(sim().shakeRequested, physik::flagFalse);
+  click(testsupport::child<QPushButton>(*form, "pauseButton"));
+  click(testsupport::child<QPushButton>(twin, "pauseButton"));
+  form->tick();
+  twin.tick();
+  EXPECT_EQ(sim().shakeRequested, false);
   int moved = 0;
   for (int i = 1; i <= sim().particleCount; ++i)
     moved += samePosition(sim().particles[i].velocity,
@@ -117,7 +120,7 @@ TEST_F(FormTest, Command1BondsByDistance) {
   // Remove every spring; re-bonding joins the pairs 10 to 45 apart again.
   for (auto &row : sim().bonds)
     row.fill(0);
-  click(form->Command1);
+  click(testsupport::child<QPushButton>(*form, "Command1"));
   int springs = 0;
   for (int i = 1; i <= sim().particleCount; ++i)
     for (int j = i + 1; j <= sim().particleCount; ++j)
@@ -146,7 +149,7 @@ TEST_P(LoeschenTest, RemovesTheParticleTheRandomNumberNames) {
   random.values = {GetParam().r};
   sim().random = &random;
   const std::vector<Vektor::Vector3> before = livePositions(sim());
-  click(form->Command2);
+  click(testsupport::child<QPushButton>(*form, "Command2"));
   ASSERT_EQ(sim().particleCount, 91);
   const std::vector<Vektor::Vector3> after = livePositions(sim());
   for (int i = 1; i <= 92; ++i) {
@@ -172,12 +175,12 @@ TEST_F(FormTest, LoeschenWithOneParticleLeftAlwaysRemovesIt) {
   sim().random = &random;
   for (float r : {0.0f, 0.5f, 0.99999994f}) {
     SCOPED_TRACE(r);
-    physik::initSimulation(sim(), sim().flatPicture);
+    physik::initSimulation(sim());
     while (sim().particleCount > 1)
       physik::removeParticle(sim(), sim().particleCount);
     random.values = {r};
     random.draws = 0;
-    click(form->Command2);
+    click(testsupport::child<QPushButton>(*form, "Command2"));
     EXPECT_EQ(sim().particleCount, 0);
     EXPECT_EQ(random.draws, 1u);
   }
@@ -188,46 +191,52 @@ TEST_F(FormTest, LoeschenRemovesOneParticlePerClickAndNothingAfterTheLast) {
   random.values = {0.0f, 0.3f, 0.99999994f, 0.5f};
   sim().random = &random;
   for (int left = 91; left >= 0; --left) {
-    click(form->Command2);
+    click(testsupport::child<QPushButton>(*form, "Command2"));
     ASSERT_EQ(sim().particleCount, left);
   }
   EXPECT_EQ(random.draws, 92u);
   for (int k = 0; k < 3; ++k)
-    click(form->Command2);
+    click(testsupport::child<QPushButton>(*form, "Command2"));
   EXPECT_EQ(sim().particleCount, 0);
   EXPECT_EQ(random.draws, 92u);
   // The window goes on ticking with nothing left, paused and running.
-  form->timer_Timer();
-  click(form->pauseButton);
-  form->timer_Timer();
+  form->tick();
+  click(testsupport::child<QPushButton>(*form, "pauseButton"));
+  form->tick();
   EXPECT_EQ(sim().stepCount, 1);
 }
 
 TEST_F(FormTest, OglCheckboxShowsTheGaugeUnlessTicked) {
-  clickCheckbox(form->OGLcheckbox);
-  EXPECT_EQ(form->oglCheckboxValue(), 0);
-  EXPECT_TRUE(form->AxisPicturebox->isVisible());
+  clickCheckbox(testsupport::child<QCheckBox>(*form, "OGLcheckbox"));
+  EXPECT_EQ(testsupport::child<QCheckBox>(*form, "OGLcheckbox")->checkState(),
+            Qt::Unchecked);
+  EXPECT_FALSE(form->threeDChosen());
+  EXPECT_TRUE(
+      testsupport::child<AxisPicturebox>(*form, "AxisPicturebox")->isVisible());
 
-  clickCheckbox(form->OGLcheckbox);
-  EXPECT_EQ(form->oglCheckboxValue(), 1);
-  EXPECT_FALSE(form->AxisPicturebox->isVisible());
+  clickCheckbox(testsupport::child<QCheckBox>(*form, "OGLcheckbox"));
+  EXPECT_TRUE(form->threeDChosen());
+  EXPECT_FALSE(
+      testsupport::child<AxisPicturebox>(*form, "AxisPicturebox")->isVisible());
 
-  form->OGLcheckbox->setCheckState(Qt::PartiallyChecked);
-  EXPECT_EQ(form->oglCheckboxValue(), 2);
-  EXPECT_TRUE(form->AxisPicturebox->isVisible());
+  testsupport::child<QCheckBox>(*form, "OGLcheckbox")
+      ->setCheckState(Qt::PartiallyChecked);
+  EXPECT_FALSE(form->threeDChosen());
+  EXPECT_TRUE(
+      testsupport::child<AxisPicturebox>(*form, "AxisPicturebox")->isVisible());
 }
 
 TEST_F(FormTest, ViewSwitchesToTheFlatPictureAtTheNextTick) {
-  clickCheckbox(form->OGLcheckbox);
-  ViewPicture *view = form->anzeigePicture;
+  clickCheckbox(testsupport::child<QCheckBox>(*form, "OGLcheckbox"));
+  ViewPicture *view = testsupport::child<ViewPicture>(*form, "anzeigePicture");
   EXPECT_TRUE(view->glViewShown());
-  form->timer_Timer();
+  form->tick();
   EXPECT_FALSE(view->glViewShown());
 
   // A running flat step draws the counters and the assembly in black; the
   // view shows that picture, and the gauge its red x arrow.
-  click(form->pauseButton);
-  form->timer_Timer();
+  click(testsupport::child<QPushButton>(*form, "pauseButton"));
+  form->tick();
   const QImage &flat = view->flatPicture().image();
   auto countOf = [](const QImage &image, QColor colour) {
     int n = 0;
@@ -240,36 +249,43 @@ TEST_F(FormTest, ViewSwitchesToTheFlatPictureAtTheNextTick) {
   const QImage shown =
       view->grab(view->contentsRect()).toImage().convertToFormat(flat.format());
   EXPECT_EQ(shown, flat);
-  EXPECT_GT(countOf(form->AxisPicturebox->picture().image(), Qt::red), 10);
+  EXPECT_GT(countOf(testsupport::child<AxisPicturebox>(*form, "AxisPicturebox")
+                        ->picture()
+                        .image(),
+                    Qt::red),
+            10);
 
   // Ticked again, the 3-D surface is back at the next tick.
-  clickCheckbox(form->OGLcheckbox);
-  form->timer_Timer();
+  clickCheckbox(testsupport::child<QCheckBox>(*form, "OGLcheckbox"));
+  form->tick();
   EXPECT_TRUE(view->glViewShown());
 }
 
 TEST_F(FormTest, PointerOverTheViewSetsThePickPosition) {
-  ViewPicture *view = form->anzeigePicture;
+  ViewPicture *view = testsupport::child<ViewPicture>(*form, "anzeigePicture");
   const QPoint inside = view->contentsRect().topLeft();
   // The 3-D surface covers the view, yet the move reaches the view.
   // The X pointer is shared with every test running at the same time: wait
   // for this move to arrive, whatever other moves come before it.
   QTest::mouseMove(view, inside + QPoint(100, 50));
-  QTRY_VERIFY(form->mausX == 100 && form->mausY == 50);
+  QTRY_VERIFY(form->gestures().mausX == 100 && form->gestures().mausY == 50);
 
   // Halves go to the even neighbour.
   QMouseEvent move(QEvent::MouseMove, QPointF(inside) + QPointF(8.5, 19.5),
                    view->mapToGlobal(QPointF(inside) + QPointF(8.5, 19.5)),
                    Qt::NoButton, Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(view, &move);
-  EXPECT_EQ(form->mausX, 8);
-  EXPECT_EQ(form->mausY, 20);
+  EXPECT_EQ(form->gestures().mausX, 8);
+  EXPECT_EQ(form->gestures().mausY, 20);
 }
 
 TEST_F(FormTest, ReleaseOverTheViewLetsTheTimerRun) {
-  ASSERT_FALSE(form->timer->isActive());
-  const QPoint p = form->anzeigePicture->rect().center();
-  QTest::mousePress(form->anzeigePicture, Qt::RightButton, {}, p);
-  QTest::mouseRelease(form->anzeigePicture, Qt::RightButton, {}, p);
-  EXPECT_TRUE(form->timer->isActive());
+  ASSERT_FALSE(testsupport::child<QTimer>(*form, "timer")->isActive());
+  const QPoint p =
+      testsupport::child<ViewPicture>(*form, "anzeigePicture")->rect().center();
+  QTest::mousePress(testsupport::child<ViewPicture>(*form, "anzeigePicture"),
+                    Qt::RightButton, {}, p);
+  QTest::mouseRelease(testsupport::child<ViewPicture>(*form, "anzeigePicture"),
+                      Qt::RightButton, {}, p);
+  EXPECT_TRUE(testsupport::child<QTimer>(*form, "timer")->isActive());
 }

@@ -1,5 +1,6 @@
 // The window as it comes up: controls, start-up state, resizing, the timer.
 #include "form_fixture.h"
+#include "tests/support/form_controls.h"
 
 #include "simulation/nearest.h"
 #include "window/axis_picturebox.h"
@@ -53,62 +54,92 @@ TEST_F(FormTest, ControlsHaveTheirCaptionsPositionsAndSizes) {
     EXPECT_EQ(captionOf(w), QString::fromUtf8(c.caption));
     EXPECT_EQ(w->geometry(), c.geometry);
   }
-  // Each control is the one its name stands for.
-  EXPECT_EQ(form->findChild<QWidget *>("tiltButton"), form->tiltButton);
-  EXPECT_EQ(form->findChild<QWidget *>("OGLcheckbox"), form->OGLcheckbox);
-  EXPECT_EQ(form->findChild<QWidget *>("anzeigePicture"), form->anzeigePicture);
-  EXPECT_EQ(form->findChild<QObject *>("timer"), form->timer);
+  // Each control is of the kind its name stands for.
+  EXPECT_NE(
+      qobject_cast<QPushButton *>(form->findChild<QWidget *>("tiltButton")),
+      nullptr);
+  EXPECT_NE(
+      qobject_cast<QCheckBox *>(form->findChild<QWidget *>("OGLcheckbox")),
+      nullptr);
+  EXPECT_NE(
+      qobject_cast<ViewPicture *>(form->findChild<QWidget *>("anzeigePicture")),
+      nullptr);
+  EXPECT_NE(qobject_cast<QTimer *>(form->findChild<QObject *>("timer")),
+            nullptr);
 
-  EXPECT_EQ(form->clsCheckbox->checkState(), Qt::Checked);
-  EXPECT_EQ(form->OGLcheckbox->checkState(), Qt::Checked);
-  EXPECT_EQ(form->oglCheckboxValue(), 1);
-  EXPECT_TRUE(form->StatusText->isVisible());
-  EXPECT_FALSE(form->AxisPicturebox->isVisible());
+  EXPECT_EQ(testsupport::child<QCheckBox>(*form, "clsCheckbox")->checkState(),
+            Qt::Checked);
+  EXPECT_EQ(testsupport::child<QCheckBox>(*form, "OGLcheckbox")->checkState(),
+            Qt::Checked);
+  EXPECT_TRUE(form->threeDChosen());
+  EXPECT_TRUE(testsupport::child<QLineEdit>(*form, "StatusText")->isVisible());
+  EXPECT_FALSE(
+      testsupport::child<AxisPicturebox>(*form, "AxisPicturebox")->isVisible());
 }
 
 TEST_F(FormTest, ViewFillsTheWindowAndTheGaugeLiesOverItsLowerLeft) {
   // Shown, the view ends 1.6 pixels (rounded to 2) short of the right edge
   // and 8 short of the bottom.
-  EXPECT_EQ(form->anzeigePicture->geometry(), QRect(8, 40, 1037, 659));
-  EXPECT_TRUE(form->anzeigePicture->glViewShown());
-  EXPECT_EQ(form->anzeigePicture->glView().geometry(),
-            form->anzeigePicture->contentsRect());
+  EXPECT_EQ(
+      testsupport::child<ViewPicture>(*form, "anzeigePicture")->geometry(),
+      QRect(8, 40, 1037, 659));
+  EXPECT_TRUE(
+      testsupport::child<ViewPicture>(*form, "anzeigePicture")->glViewShown());
+  EXPECT_EQ(
+      testsupport::child<ViewPicture>(*form, "anzeigePicture")
+          ->glView()
+          .geometry(),
+      testsupport::child<ViewPicture>(*form, "anzeigePicture")->contentsRect());
 
-  form->OGLcheckbox->setCheckState(Qt::Unchecked);
-  ASSERT_TRUE(form->AxisPicturebox->isVisible());
-  EXPECT_EQ(form->childAt(20, 300), form->AxisPicturebox);
-  EXPECT_EQ(form->childAt(200, 300), form->anzeigePicture);
+  testsupport::child<QCheckBox>(*form, "OGLcheckbox")
+      ->setCheckState(Qt::Unchecked);
+  ASSERT_TRUE(
+      testsupport::child<AxisPicturebox>(*form, "AxisPicturebox")->isVisible());
+  EXPECT_EQ(form->childAt(20, 300),
+            testsupport::child<AxisPicturebox>(*form, "AxisPicturebox"));
+  EXPECT_EQ(form->childAt(200, 300),
+            testsupport::child<ViewPicture>(*form, "anzeigePicture"));
 }
 
 TEST_F(FormTest, PicturesHaveTheirColours) {
-  const ImagePicture &flat = form->anzeigePicture->flatPicture();
+  const ImagePicture &flat =
+      testsupport::child<ViewPicture>(*form, "anzeigePicture")->flatPicture();
   EXPECT_EQ(flat.background(), QColor(Qt::white));
   EXPECT_EQ(flat.foreground(), QColor(Qt::black));
-  const ImagePicture &gauge = form->AxisPicturebox->picture();
+  const ImagePicture &gauge =
+      testsupport::child<AxisPicturebox>(*form, "AxisPicturebox")->picture();
   EXPECT_EQ(gauge.background(),
-            form->AxisPicturebox->palette().color(QPalette::Window));
+            testsupport::child<AxisPicturebox>(*form, "AxisPicturebox")
+                ->palette()
+                .color(QPalette::Window));
   EXPECT_EQ(gauge.foreground(),
-            form->AxisPicturebox->palette().color(QPalette::WindowText));
+            testsupport::child<AxisPicturebox>(*form, "AxisPicturebox")
+                ->palette()
+                .color(QPalette::WindowText));
 }
 
 TEST_F(FormTest, StartUpBuildsThePausedAssemblyAndPlacesTheCamera) {
   EXPECT_TRUE(messages.shown.empty());
   EXPECT_TRUE(form->gl().hasContext);
-  EXPECT_EQ(sim().views, form.get());
   EXPECT_EQ(sim().messages, &messages);
-  EXPECT_EQ(sim().flatPicture, &form->anzeigePicture->flatPicture());
+  EXPECT_EQ(
+      form->flatView().flatPicture,
+      &testsupport::child<ViewPicture>(*form, "anzeigePicture")->flatPicture());
+  // The scene is drawn once at start-up, from the finished assembly.
+  EXPECT_EQ(form->scene().itemsByKind[ogl::pointKind][0], 92);
+  EXPECT_EQ(form->scene().itemsByKind[ogl::triangleKind][0], 240);
   EXPECT_EQ(sim().particleCount, 92);
   EXPECT_EQ(sim().triangleCount, 240);
-  EXPECT_EQ(sim().paused, physik::flagTrue);
-  EXPECT_EQ(sim().attractionMode, 0);
+  EXPECT_EQ(sim().paused, true);
+  EXPECT_EQ(sim().attractionMode, physik::AttractionMode::none);
   EXPECT_EQ(sim().stepCount, 0);
-  EXPECT_EQ(form->fieldOfView, 80.0f);
-  EXPECT_EQ(form->mausX, 0);
-  EXPECT_EQ(form->mausY, 0);
-  EXPECT_EQ(form->selectedParticle, 0);
-  EXPECT_EQ(form->lookTarget.x, 0.0f);
-  EXPECT_EQ(form->lookTarget.y, 0.0f);
-  EXPECT_EQ(form->lookTarget.z, 0.0f);
+  EXPECT_EQ(form->gestures().fieldOfView, 80.0f);
+  EXPECT_EQ(form->gestures().mausX, 0);
+  EXPECT_EQ(form->gestures().mausY, 0);
+  EXPECT_EQ(form->gestures().selectedParticle, 0);
+  EXPECT_EQ(form->gestures().lookTarget.x, 0.0f);
+  EXPECT_EQ(form->gestures().lookTarget.y, 0.0f);
+  EXPECT_EQ(form->gestures().lookTarget.z, 0.0f);
 
   const Vektor::CoordFrame &camera = form->gl().cameraFrame;
   const struct {
@@ -152,7 +183,7 @@ TEST_P(FormResizeTest, ViewFollowsTheWindowAndNeverFallsBelowTenPixels) {
   const ResizeCase c = GetParam();
   form->resize(c.window);
   QTRY_COMPARE(form->size(), c.window);
-  ViewPicture *view = form->anzeigePicture;
+  ViewPicture *view = testsupport::child<ViewPicture>(*form, "anzeigePicture");
   EXPECT_EQ(view->pos(), QPoint(8, 40));
   EXPECT_EQ(view->size(), c.view);
 
@@ -161,8 +192,9 @@ TEST_P(FormResizeTest, ViewFollowsTheWindowAndNeverFallsBelowTenPixels) {
   EXPECT_EQ(view->innerHeight(), inner.height());
   EXPECT_EQ(view->glView().size(), inner);
   EXPECT_EQ(view->flatPicture().image().size(), inner);
-  EXPECT_EQ(sim().flatCentreX, physik::nearest(0.5 * inner.width()));
-  EXPECT_EQ(sim().flatCentreY, physik::nearest(0.5 * inner.height()));
+  EXPECT_EQ(form->flatView().flatCentreX, physik::nearest(0.5 * inner.width()));
+  EXPECT_EQ(form->flatView().flatCentreY,
+            physik::nearest(0.5 * inner.height()));
   EXPECT_EQ(form->gl().logicalWidth, inner.width());
   EXPECT_EQ(form->gl().logicalHeight, inner.height());
   const double ratio = view->glView().devicePixelRatioF();
@@ -170,7 +202,7 @@ TEST_P(FormResizeTest, ViewFollowsTheWindowAndNeverFallsBelowTenPixels) {
   EXPECT_EQ(form->gl().viewport[3], physik::nearest(inner.height() * ratio));
 
   // A tick draws at the new size without trouble.
-  form->timer_Timer();
+  form->tick();
   EXPECT_TRUE(messages.shown.empty());
 }
 
@@ -186,11 +218,12 @@ INSTANTIATE_TEST_SUITE_P(Sizes, FormResizeTest,
                                                     {3990, 2952}}));
 
 TEST_F(FormTest, TimerIsAPreciseTenMillisecondTimerThatDrivesTheSteps) {
-  EXPECT_EQ(form->timer->timerType(), Qt::PreciseTimer);
-  EXPECT_EQ(form->timer->interval(), 10);
-  EXPECT_FALSE(form->timer->isSingleShot());
+  EXPECT_EQ(testsupport::child<QTimer>(*form, "timer")->timerType(),
+            Qt::PreciseTimer);
+  EXPECT_EQ(testsupport::child<QTimer>(*form, "timer")->interval(), 10);
+  EXPECT_FALSE(testsupport::child<QTimer>(*form, "timer")->isSingleShot());
 
-  sim().paused = physik::flagFalse;
-  form->timer->start();
+  sim().paused = false;
+  testsupport::child<QTimer>(*form, "timer")->start();
   QTRY_VERIFY_WITH_TIMEOUT(sim().stepCount >= 3, 10000);
 }

@@ -1,18 +1,20 @@
 // The window at a scale factor of 2.
 #include "form_fixture.h"
+#include "tests/support/form_controls.h"
 
 #include "simulation/nearest.h"
 #include "window/view_picture.h"
 
 TEST_F(FormTest, AtDoubleDensityTheLayoutStaysInLogicalPixels) {
-  ViewPicture *view = form->anzeigePicture;
+  ViewPicture *view = testsupport::child<ViewPicture>(*form, "anzeigePicture");
   ASSERT_EQ(view->glView().devicePixelRatioF(), 2.0);
   EXPECT_EQ(form->size(), QSize(1047, 707));
   EXPECT_EQ(view->geometry(), QRect(8, 40, 1037, 659));
 
   const QSize inner = view->contentsRect().size();
-  EXPECT_EQ(sim().flatCentreX, physik::nearest(0.5 * inner.width()));
-  EXPECT_EQ(sim().flatCentreY, physik::nearest(0.5 * inner.height()));
+  EXPECT_EQ(form->flatView().flatCentreX, physik::nearest(0.5 * inner.width()));
+  EXPECT_EQ(form->flatView().flatCentreY,
+            physik::nearest(0.5 * inner.height()));
   EXPECT_EQ(form->gl().viewport[2], 2 * inner.width());
   EXPECT_EQ(form->gl().viewport[3], 2 * inner.height());
 
@@ -20,7 +22,7 @@ TEST_F(FormTest, AtDoubleDensityTheLayoutStaysInLogicalPixels) {
   // The X pointer is shared with every test running at the same time: wait
   // for this move to arrive, whatever other moves come before it.
   QTest::mouseMove(view, view->contentsRect().topLeft() + QPoint(300, 200));
-  QTRY_VERIFY(form->mausX == 300 && form->mausY == 200);
-  form->timer_Timer();
+  QTRY_VERIFY(form->gestures().mausX == 300 && form->gestures().mausY == 200);
+  form->tick();
   EXPECT_TRUE(messages.shown.empty());
 }

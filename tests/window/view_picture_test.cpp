@@ -15,6 +15,11 @@
 
 namespace {
 
+// The numbers behind the button and modifier sets: 1 left, 2 right,
+// 4 middle; 1 Shift, 2 Ctrl, 4 Alt.
+int code(MouseButtons buttons) { return static_cast<int>(buttons); }
+int code(ModifierKeys keys) { return static_cast<int>(keys); }
+
 struct Delivered {
   char handler; // 'd'own, 'm'ove, 'u'p
   int button;
@@ -34,8 +39,8 @@ protected:
   void SetUp() override {
     view.resize(300, 200);
     auto record = [this](char handler) {
-      return [this, handler](int b, int s, float x, float y) {
-        delivered.push_back({handler, b, s, x, y});
+      return [this, handler](MouseButtons b, ModifierKeys s, float x, float y) {
+        delivered.push_back({handler, code(b), code(s), x, y});
       };
     };
     view.setMouseDownHandler(record('d'));
@@ -62,10 +67,10 @@ protected:
 } // namespace
 
 TEST(MouseCodes, ButtonsAndModifiersMapToTheirSums) {
-  EXPECT_EQ(buttonCode(Qt::LeftButton), 1);
-  EXPECT_EQ(buttonCode(Qt::RightButton), 2);
-  EXPECT_EQ(buttonCode(Qt::MiddleButton), 4);
-  EXPECT_EQ(buttonCode(Qt::BackButton), 0);
+  EXPECT_EQ(buttonCode(Qt::LeftButton), MouseButtons::left);
+  EXPECT_EQ(buttonCode(Qt::RightButton), MouseButtons::right);
+  EXPECT_EQ(buttonCode(Qt::MiddleButton), MouseButtons::middle);
+  EXPECT_EQ(buttonCode(Qt::BackButton), MouseButtons::none);
   const struct {
     Qt::MouseButtons held;
     int code;
@@ -77,7 +82,7 @@ TEST(MouseCodes, ButtonsAndModifiersMapToTheirSums) {
               {Qt::LeftButton | Qt::RightButton | Qt::MiddleButton, 7},
               {Qt::RightButton | Qt::BackButton, 2}};
   for (const auto &h : held)
-    EXPECT_EQ(heldButtonsCode(h.held), h.code) << h.held;
+    EXPECT_EQ(code(heldButtonsCode(h.held)), h.code) << h.held;
   const struct {
     Qt::KeyboardModifiers keys;
     int code;
@@ -89,7 +94,7 @@ TEST(MouseCodes, ButtonsAndModifiersMapToTheirSums) {
               {Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier, 7},
               {Qt::MetaModifier | Qt::ShiftModifier, 1}};
   for (const auto &k : keys)
-    EXPECT_EQ(modifierCode(k.keys), k.code) << k.keys;
+    EXPECT_EQ(code(modifierCode(k.keys)), k.code) << k.keys;
 }
 
 TEST_F(ViewPictureTest, DeliversPressMoveAndReleaseWithTheirCodes) {

@@ -3,9 +3,11 @@
 // backed by a persistent image, tests may supply their own.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
-namespace physik {
+namespace flatview {
 
 struct Rgb {
   std::uint8_t red = 0;
@@ -33,4 +35,13 @@ public:
   virtual void point(double x, double y) = 0;
 };
 
-} // namespace physik
+// Circle centres on a picture are 16-bit integers; a centre that does not
+// fit (or is not a number at all) has no place on any picture, so such a
+// circle is left out.
+inline bool fitsCircleCentre(double value) {
+  return std::isfinite(value) &&
+         value >= std::numeric_limits<std::int16_t>::min() &&
+         value <= std::numeric_limits<std::int16_t>::max();
+}
+
+} // namespace flatview

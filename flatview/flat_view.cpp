@@ -1,15 +1,14 @@
-#include "simulation/flat_view.h"
+#include "flatview/flat_view.h"
 
 #include "simulation/nearest.h"
 #include "simulation/time_step.h"
 
-#include <cmath>
-#include <cstdint>
-#include <limits>
-
-namespace physik {
+namespace flatview {
 
 namespace {
+
+using physik::Particle;
+using physik::SimulationState;
 
 constexpr Rgb particleGrey{128, 128, 128};
 constexpr Rgb evenBinColour{200, 200, 0};
@@ -34,45 +33,39 @@ constexpr Vektor::Vector3 boxCorners[8] = {
     {half, half, half},    {half, half, -half},
 };
 
-// Circle centres are 16-bit integers; a centre that does not fit (or is not
-// a number at all) has no place on any picture, so the circle is left out.
-bool fitsInInt16(double value) {
-  return std::isfinite(value) &&
-         value >= std::numeric_limits<std::int16_t>::min() &&
-         value <= std::numeric_limits<std::int16_t>::max();
-}
-
-void drawSprings(const SimulationState &state, Picture &picture) {
-  const Vektor::CoordFrame &frame = state.flatFrame;
+void drawSprings(const Vektor::CoordFrame &frame, const SimulationState &state,
+                 Picture &picture) {
   for (int i = 1; i <= state.particleCount; ++i) {
     const Particle &from = state.particles[i];
     for (int j = i + 1; j <= state.particleCount; ++j) {
-      if (state.bonds[i][j] != 1)
+      if (!state.bonds[i][j])
         continue;
       // Towards the nearest image of j, so that a spring across the wrap
       // boundary does not cut through the whole picture.
       const Vektor::Vector3 a = Vektor::fromFrameCoords(from.position, frame);
       const Vektor::Vector3 b = Vektor::fromFrameCoords(
           Vektor::addVectors(from.position,
-                             wrappedDelta(from, state.particles[j])),
+                             physik::wrappedDelta(from, state.particles[j])),
           frame);
       picture.line(a.x, a.y, b.x, b.y);
     }
   }
 }
 
-void drawParticles(SimulationState &state, Picture &picture) {
-  const Vektor::CoordFrame &frame = state.flatFrame;
+void drawParticles(FlatView &view, const SimulationState &state,
+                   Picture &picture) {
+  const Vektor::CoordFrame &frame = view.flatFrame;
   for (int i = 1; i <= state.particleCount; ++i) {
-    Particle &particle = state.particles[i];
-    const Vektor::Vector3 p = Vektor::fromFrameCoords(particle.position, frame);
+    const Vektor::Vector3 p =
+        Vektor::fromFrameCoords(state.particles[i].position, frame);
     // The mouse handlers find particles by these offsets, so they must be the
     // points the user sees.
-    particle.flatX = static_cast<float>(double(p.x) - double(frame.origin.x));
-    particle.flatY = static_cast<float>(double(p.y) - double(frame.origin.y));
-    const double cx = nearest(p.x);
-    const double cy = nearest(p.y);
-    if (fitsInInt16(cx) && fitsInInt16(cy))
+    FlatPoint &point = view.points[i];
+    point.flatX = static_cast<float>(double(p.x) - double(frame.origin.x));
+    point.flatY = static_cast<float>(double(p.y) - double(frame.origin.y));
+    const double cx = physik::nearest(p.x);
+    const double cy = physik::nearest(p.y);
+    if (fitsCircleCentre(cx) && fitsCircleCentre(cy))
       picture.circle(cx, cy, particleRadius, particleGrey);
   }
 }
@@ -97,10 +90,10 @@ void drawBoxFace(const Vektor::Vector3 (&corner)[4], Picture &picture) {
   }
 }
 
-void drawWrapBox(const SimulationState &state, Picture &picture) {
+void drawWrapBox(const Vektor::CoordFrame &frame, Picture &picture) {
   Vektor::Vector3 projected[8];
   for (int c = 0; c < 8; ++c)
-    projected[c] = Vektor::fromFrameCoords(boxCorners[c], state.flatFrame);
+    projected[c] = Vektor::fromFrameCoords(boxCorners[c], frame);
   const Vektor::Vector3 nearFace[4] = {projected[0], projected[1], projected[2],
                                        projected[3]};
   const Vektor::Vector3 farFace[4] = {projected[4], projected[5], projected[6],
@@ -117,25 +110,55 @@ void drawArrow(double cx, double cy, const Vektor::Vector3 &axis, Rgb colour,
 
 } // namespace
 
-void drawFlatView(SimulationState &state, Picture &picture) {
-  state.flatFrame.origin.x = static_cast<float>(picture.scaleWidth() / 2);
-  state.flatFrame.origin.y = static_cast<float>(picture.scaleHeight() / 2);
+void initFlatView(FlatView &view, const Vektor::CoordFrame &unitFrame,
+                  Picture *picture) {
+  Vektor::CoordFrame flat = unitFrame;
+  flat.ez = flat.ey;
+  flat.ey = Vektor::makeVector(-0.5f, 0.5f, 0);
+  view.flatFrame = flat;
+  view.flatPicture = picture;
+}
+
+void drawFlatView(FlatView &view, const SimulationState &state,
+                  Picture &picture) {
+  view.flatFrame.origin.x = static_cast<float>(picture.scaleWidth() / 2);
+  view.flatFrame.origin.y = static_cast<float>(picture.scaleHeight() / 2);
+  view.drawnCentreX = view.flatCentreX;
+  view.drawnCentreY = view.flatCentreY;
+  view.drawnOnce = true;
   picture.clear();
   picture.printNumber(state.particleCount);
   picture.printNumber(static_cast<double>(state.stepCount));
-  drawSprings(state, picture);
-  drawParticles(state, picture);
+  drawSprings(view.flatFrame, state, picture);
+  drawParticles(view, state, picture);
   drawHistogramStrip(state, picture);
-  drawWrapBox(state, picture);
+  drawWrapBox(view.flatFrame, picture);
 }
 
-void drawAxisGauge(const SimulationState &state, Picture &picture) {
+void drawAxisGauge(const FlatView &view, Picture &picture) {
   picture.clear();
   const double cx = picture.scaleWidth() / 2;
   const double cy = picture.scaleHeight() / 2;
-  drawArrow(cx, cy, state.flatFrame.ex, xAxisColour, picture);
-  drawArrow(cx, cy, state.flatFrame.ey, yAxisColour, picture);
-  drawArrow(cx, cy, state.flatFrame.ez, zAxisColour, picture);
+  drawArrow(cx, cy, view.flatFrame.ex, xAxisColour, picture);
+  drawArrow(cx, cy, view.flatFrame.ey, yAxisColour, picture);
+  drawArrow(cx, cy, view.flatFrame.ez, zAxisColour, picture);
 }
 
-} // namespace physik
+double flatPointX(const FlatView &view, int i) {
+  const std::int32_t centre =
+      view.drawnOnce ? view.drawnCentreX : view.flatCentreX;
+  return static_cast<double>(view.points[i].flatX) + centre;
+}
+
+double flatPointY(const FlatView &view, int i) {
+  const std::int32_t centre =
+      view.drawnOnce ? view.drawnCentreY : view.flatCentreY;
+  return static_cast<double>(view.points[i].flatY) + centre;
+}
+
+void removeFlatPoint(FlatView &view, int removed, int countBefore) {
+  for (int i = removed; i < countBefore; ++i)
+    view.points[i] = view.points[i + 1];
+}
+
+} // namespace flatview
