@@ -23,7 +23,6 @@ constexpr float shellToCentreBond = 40;
 constexpr float centreToCentreBond = 50;
 constexpr float startUpBondLower = 10;
 constexpr float startUpBondUpper = 45;
-constexpr std::int32_t startUpHistogramBins = 200;
 
 // Each shell vertex has three edges; each other end of those edges has two
 // more besides the vertex itself.

@@ -4,6 +4,9 @@
 
 namespace physik {
 
+// The bins of the flat view's histogram strip.
+inline constexpr std::int32_t startUpHistogramBins = 200;
+
 // Builds the start-up assembly (60 shell particles, 32 face centres, 270
 // springs, 240 triangles) and leaves it paused. It draws nothing: the
 // window shows the assembly once it is built.

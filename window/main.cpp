@@ -1,10 +1,37 @@
+#include "batch/batch_run.h"
+#include "cli/command_line.h"
 #include "window/message_box.h"
 #include "window/simulation_form.h"
 #include "window/surface_format.h"
 
 #include <QApplication>
 
+#include <iostream>
+
 int main(int argc, char **argv) {
+  // Read before any QApplication exists: a headless run needs no display,
+  // and a bad option or state file ends the program before a window opens.
+  const cli::CommandLine line =
+      cli::parseCommandLine(cli::argumentList(argc, argv));
+  switch (line.action) {
+  case cli::Action::help:
+  case cli::Action::version:
+    std::cout << line.text;
+    return batch::exitDone;
+  case cli::Action::badUsage:
+    std::cerr << "springshell: " << line.text << '\n';
+    return batch::exitBadUsage;
+  case cli::Action::headless:
+    return batch::runBatch(line.batch, nullptr, std::cerr);
+  case cli::Action::window:
+    break;
+  }
+  batch::StartResult start = batch::openStart(line.start);
+  if (!start.error.empty()) {
+    std::cerr << "springshell: " << start.error << '\n';
+    return batch::exitBadInput;
+  }
+
   // The GL format must be the default before the application exists.
   setDefaultSurfaceFormat();
   QApplication application(argc, argv);

@@ -3,6 +3,7 @@
 #include "display/camera_moves.h"
 #include "display/render.h"
 #include "display/scene_build.h"
+#include "files/view_settings.h"
 #include "flatview/flat_view.h"
 #include "simulation/builder.h"
 #include "simulation/nearest.h"
@@ -220,16 +221,10 @@ void SimulationForm::Form_Load() {
   glBasic::initGl(gl_, target, messages_);
   ogl::initScene(*scene_, gl_);
 
-  Vektor::CoordFrame camera = sim.unitFrame;
-  camera.origin.y = -400;
-  camera.ey = sim.unitFrame.ez;
-  camera.ez = sim.unitFrame.ey;
-  gl_.cameraFrame = camera;
+  gl_.cameraFrame = files::startUpCameraFrame(sim.unitFrame);
   // The field of view the projection starts with, so that the first zoom
   // step goes one degree from what the user sees.
   gestures_.fieldOfView = 80.0f;
-  gl_.cameraFrame =
-      Vektor::rotateFrame(gl_.cameraFrame, {0, 0, 0}, {1, 0, 0}, -25);
   glBasic::lookAt(gl_, gl_.cameraFrame.origin, {0, 0, 0}, gl_.cameraFrame.ey);
 
   flatview::initFlatView(flatView_, sim.unitFrame,

@@ -1,0 +1,121 @@
+#include "batch/batch_run.h"
+
+#include "files/state_file.h"
+#include "files/trajectory.h"
+
+#include <array>
+#include <string_view>
+
+namespace batch {
+
+namespace {
+
+void say(std::ostream &err, std::string_view line) {
+  err << "springshell: " << line << '\n';
+}
+
+class StreamMessages final : public physik::Messages {
+public:
+  explicit StreamMessages(std::ostream &err) : err_(err) {}
+  void showMessage(std::string_view text) override { say(err_, text); }
+
+private:
+  std::ostream &err_;
+};
+
+class TrajectoryRecorder final : public StepObserver {
+public:
+  TrajectoryRecorder(files::TrajectoryWriter &writer, std::int64_t every)
+      : writer_(writer), every_(every) {}
+  bool afterStep(const physik::SimulationState &sim,
+                 std::int64_t stepOfRun) override {
+    return stepOfRun % every_ != 0 || writer_.writeFrame(sim);
+  }
+
+private:
+  files::TrajectoryWriter &writer_;
+  std::int64_t every_;
+};
+
+} // namespace
+
+StartResult openStart(const StartOptions &options) {
+  StartResult result;
+  if (options.stateFile.empty()) {
+    result.run = startUpRun();
+  } else {
+    files::LoadedRun loaded = files::readStateFile(options.stateFile);
+    if (!loaded.ok()) {
+      result.error = loaded.error;
+      return result;
+    }
+    result.run.sim = std::move(loaded.sim);
+    result.run.view = loaded.view;
+    result.run.sim->flatFrame = loaded.view.flatFrame;
+  }
+  physik::SimulationState &sim = *result.run.sim;
+  if (options.seed)
+    sim.random->seed(*options.seed);
+  if (options.mode)
+    sim.attractionMode = *options.mode;
+  return result;
+}
+
+int runBatch(const BatchOptions &options, Screenshooter *shooter,
+             std::ostream &err) {
+  StartResult start = openStart(options.start);
+  if (!start.error.empty()) {
+    say(err, start.error);
+    return exitBadInput;
+  }
+  physik::SimulationState &sim = *start.run.sim;
+  StreamMessages messages(err);
+  sim.messages = &messages;
+
+  files::TrajectoryWriter trajectory;
+  TrajectoryRecorder recorder(trajectory, options.trajectoryEvery);
+  std::array<StepObserver *, 1> observers{&recorder};
+  std::span<StepObserver *const> active;
+  if (!options.trajectoryFile.empty()) {
+    if (const std::string error = trajectory.open(options.trajectoryFile);
+        !error.empty()) {
+      say(err, error);
+      return exitWriteFailed;
+    }
+    if (!trajectory.writeFrame(sim)) {
+      say(err, trajectory.error());
+      return exitWriteFailed;
+    }
+    active = observers;
+  }
+
+  const RunEnd end = runSteps(sim, options.plan, active);
+  if (end == RunEnd::observerFailed) {
+    say(err, trajectory.error());
+    return exitWriteFailed;
+  }
+  if (trajectory.isOpen())
+    if (const std::string error = trajectory.close(); !error.empty()) {
+      say(err, error);
+      return exitWriteFailed;
+    }
+
+  start.run.view.flatFrame = sim.flatFrame;
+  if (!options.saveFile.empty())
+    if (const std::string error =
+            files::saveStateFile(options.saveFile, sim, start.run.view);
+        !error.empty()) {
+      say(err, error);
+      return exitWriteFailed;
+    }
+  if (!options.screenshotFile.empty() && shooter != nullptr)
+    if (const std::string error = shooter->writeScreenshot(
+            sim, start.run.view, options.screenshotFile);
+        !error.empty()) {
+      say(err, error);
+      return exitWriteFailed;
+    }
+  return end == RunEnd::stoppedNonFinite ? exitStoppedNonFinite : exitDone;
+}
+
+} // namespace batch

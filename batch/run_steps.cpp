@@ -1,0 +1,28 @@
+#include "batch/run_steps.h"
+
+#include "simulation/time_step.h"
+
+namespace batch {
+
+RunEnd runSteps(physik::SimulationState &sim, const StepPlan &plan,
+                std::span<StepObserver *const> observers) {
+  const std::int16_t pausedBefore = sim.paused;
+  sim.paused = physik::flagFalse;
+  for (std::int64_t k = 1; k <= plan.steps; ++k) {
+    if (plan.kickEvery > 0 && k % plan.kickEvery == 0)
+      physik::requestShake(sim);
+    physik::stepSimulation(sim);
+    // Only the stop for a value that is not finite pauses a step.
+    if (sim.paused == physik::flagTrue)
+      return RunEnd::stoppedNonFinite;
+    for (StepObserver *observer : observers)
+      if (!observer->afterStep(sim, k)) {
+        sim.paused = pausedBefore;
+        return RunEnd::observerFailed;
+      }
+  }
+  sim.paused = pausedBefore;
+  return RunEnd::done;
+}
+
+} // namespace batch

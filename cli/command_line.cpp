@@ -1,0 +1,168 @@
+#include "cli/command_line.h"
+
+#include <QCommandLineParser>
+
+#include <charconv>
+#include <limits>
+
+namespace cli {
+
+namespace {
+
+struct BadUsage {
+  std::string what;
+};
+
+// Digits only: no sign, no spaces, no hex, nothing after them.
+std::int64_t wholeNumber(const QCommandLineParser &parser, const char *name,
+                         std::int64_t lowest, std::int64_t highest) {
+  const std::string text =
+      parser.value(QString::fromLatin1(name)).toStdString();
+  std::int64_t value = 0;
+  const auto result =
+      std::from_chars(text.data(), text.data() + text.size(), value);
+  const bool digitsOnly = !text.empty() && text.front() != '-';
+  if (!digitsOnly || result.ec != std::errc() ||
+      result.ptr != text.data() + text.size() || value < lowest ||
+      value > highest)
+    throw BadUsage{"--" + std::string(name) + " takes a whole number from " +
+                   std::to_string(lowest) + " to " + std::to_string(highest) +
+                   ", not '" + text + "'"};
+  return value;
+}
+
+std::string fileValue(const QCommandLineParser &parser, const char *name) {
+  const QString value = parser.value(QString::fromLatin1(name));
+  if (value.isEmpty())
+    throw BadUsage{"--" + std::string(name) + " takes a file name"};
+  return value.toLocal8Bit().toStdString();
+}
+
+void readOptions(const QCommandLineParser &parser, CommandLine &line) {
+  const auto isSet = [&](const char *name) {
+    return parser.isSet(QString::fromLatin1(name));
+  };
+  const QStringList files = parser.positionalArguments();
+  if (files.size() > 1)
+    throw BadUsage{"one state file at most, not " +
+                   std::to_string(files.size())};
+  if (files.size() == 1) {
+    if (files.front().isEmpty())
+      throw BadUsage{"the state file's name is empty"};
+    line.start.stateFile = files.front().toLocal8Bit().toStdString();
+  }
+  if (isSet("seed"))
+    line.start.seed = static_cast<std::uint32_t>(wholeNumber(
+        parser, "seed", 0, std::numeric_limits<std::uint32_t>::max()));
+  if (isSet("mode"))
+    line.start.mode =
+        static_cast<std::int16_t>(wholeNumber(parser, "mode", 0, 2));
+
+  const bool headless = isSet("headless");
+  for (const char *name :
+       {"steps", "kick-every", "save", "trajectory", "every", "screenshot"})
+    if (!headless && isSet(name))
+      throw BadUsage{"--" + std::string(name) + " needs --headless"};
+  if (!headless) {
+    line.action = Action::window;
+    return;
+  }
+  line.action = Action::headless;
+  if (!isSet("steps"))
+    throw BadUsage{"--headless needs --steps N"};
+  batch::BatchOptions &run = line.batch;
+  run.plan.steps =
+      wholeNumber(parser, "steps", 0, std::numeric_limits<std::int64_t>::max());
+  if (isSet("kick-every"))
+    run.plan.kickEvery = wholeNumber(parser, "kick-every", 1,
+                                     std::numeric_limits<std::int64_t>::max());
+  if (isSet("save"))
+    run.saveFile = fileValue(parser, "save");
+  if (isSet("every") && !isSet("trajectory"))
+    throw BadUsage{"--every needs --trajectory FILE"};
+  if (isSet("trajectory")) {
+    run.trajectoryFile = fileValue(parser, "trajectory");
+    if (isSet("every"))
+      run.trajectoryEvery = wholeNumber(
+          parser, "every", 1, std::numeric_limits<std::int64_t>::max());
+  }
+  if (isSet("screenshot"))
+    run.screenshotFile = fileValue(parser, "screenshot");
+}
+
+void addOptions(QCommandLineParser &parser) {
+  parser.setApplicationDescription(QStringLiteral(
+      "A closed shell of spring-connected particles, simulated in real time."));
+  parser.addPositionalArgument(QStringLiteral("file"),
+                               QStringLiteral("A state file to open."),
+                               QStringLiteral("[file]"));
+  const auto value = [&](const char *name, const char *valueName,
+                         const char *description) {
+    parser.addOption(QCommandLineOption(QString::fromLatin1(name),
+                                        QString::fromUtf8(description),
+                                        QString::fromLatin1(valueName)));
+  };
+  value("seed", "S", "Seed the random source with S (0 to 4294967295).");
+  value("mode", "M", "Start in attraction mode M (0, 1 or 2).");
+  parser.addOption(QCommandLineOption(
+      QStringLiteral("headless"),
+      QStringLiteral("Run without a window: needs --steps; writes what is "
+                     "asked and exits.")));
+  value("steps", "N", "Headless: run N running steps.");
+  value("kick-every", "K", "Headless: a kick before every K-th step.");
+  value("save", "FILE", "Headless: save the state at the end to FILE.");
+  value("trajectory", "FILE",
+        "Headless: write an extended-XYZ trajectory to FILE.");
+  value("every", "K",
+        "Headless: a trajectory frame at the start and every K-th step "
+        "(default 1).");
+  value("screenshot", "FILE",
+        "Headless: write the 3-D view at the end to FILE as PNG.");
+}
+
+} // namespace
+
+CommandLine parseCommandLine(const QStringList &arguments) {
+  QCommandLineParser parser;
+  addOptions(parser);
+  const QCommandLineOption help = parser.addHelpOption();
+  const QCommandLineOption version = parser.addVersionOption();
+  CommandLine line;
+  if (!parser.parse(arguments)) {
+    line.action = Action::badUsage;
+    line.text = parser.errorText().toStdString() + " (see --help)";
+    return line;
+  }
+  if (parser.isSet(help)) {
+    line.action = Action::help;
+    // Without a QCoreApplication the parser does not know the program's
+    // name.
+    line.text = parser.helpText()
+                    .replace(QStringLiteral("<executable_name>"),
+                             QStringLiteral("springshell"))
+                    .toStdString();
+    return line;
+  }
+  if (parser.isSet(version)) {
+    line.action = Action::version;
+    line.text = std::string("springshell ") + SPRINGSHELL_VERSION + "\n";
+    return line;
+  }
+  try {
+    readOptions(parser, line);
+  } catch (const BadUsage &bad) {
+    line.action = Action::badUsage;
+    line.text = bad.what + " (see --help)";
+  }
+  line.batch.start = line.start;
+  return line;
+}
+
+QStringList argumentList(int argc, const char *const *argv) {
+  QStringList arguments;
+  for (int k = 0; k < argc; ++k)
+    arguments << QString::fromLocal8Bit(argv[k]);
+  return arguments;
+}
+
+} // namespace cli

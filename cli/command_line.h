@@ -1,0 +1,38 @@
+// The program's command line, with QCommandLineParser's conventions:
+//   springshell [FILE] [--seed S] [--mode M]
+//   springshell --headless --steps N [--kick-every K] [--save FILE]
+//               [--trajectory FILE [--every K]] [--screenshot FILE]
+//               [FILE] [--seed S] [--mode M]
+//   springshell --help | --version
+// It is read before any QApplication exists, so that a headless run needs
+// no display.
+#pragma once
+
+#include "batch/batch_run.h"
+
+#include <QStringList>
+
+#include <string>
+
+namespace cli {
+
+enum class Action { window, headless, help, version, badUsage };
+
+struct CommandLine {
+  Action action = Action::window;
+  // The help or version text to print, or for bad usage the one line that
+  // says what is wrong.
+  std::string text;
+  // For both the window and the headless run.
+  batch::StartOptions start;
+  // The headless run's (its `start` is the same as above).
+  batch::BatchOptions batch;
+};
+
+// `arguments` as from argv, the program's name first.
+CommandLine parseCommandLine(const QStringList &arguments);
+
+// argv as a QStringList, without a QCoreApplication.
+QStringList argumentList(int argc, const char *const *argv);
+
+} // namespace cli

@@ -1,0 +1,474 @@
+#include "files/state_file.h"
+
+#include "files/atomic_write.h"
+#include "files/state_json.h"
+#include "simulation/builder.h"
+
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <set>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+namespace files {
+
+namespace {
+
+using physik::SimulationState;
+using Vektor::CoordFrame;
+using Vektor::Vector3;
+
+constexpr std::string_view generatorName = "mt19937";
+// std::mt19937 streams its 624 words and then its position among them.
+constexpr std::size_t generatorWords = 624;
+// Deeper than root → camera → frame → origin means the file is not ours;
+// the limit keeps a file of nested brackets from eating the memory.
+constexpr int deepestNesting = 5;
+
+// ---- writing ------------------------------------------------------------
+
+StateJson vectorJson(const Vector3 &v) {
+  return StateJson::array({v.x, v.y, v.z});
+}
+
+StateJson frameJson(const CoordFrame &f) {
+  StateJson frame = StateJson::object();
+  frame["origin"] = vectorJson(f.origin);
+  frame["ex"] = vectorJson(f.ex);
+  frame["ey"] = vectorJson(f.ey);
+  frame["ez"] = vectorJson(f.ez);
+  return frame;
+}
+
+StateJson randomJson(const SimulationState &sim) {
+  std::ostringstream words;
+  words << sim.ownRandomSource().engine();
+  std::istringstream in(words.str());
+  StateJson state = StateJson::array();
+  std::uint64_t word = 0;
+  while (in >> word)
+    state.push_back(word);
+  StateJson random = StateJson::object();
+  random["generator"] = generatorName;
+  random["state"] = std::move(state);
+  return random;
+}
+
+StateJson particleJson(const SimulationState &sim, int i) {
+  const physik::Particle &p = sim.particles[i];
+  StateJson particle = StateJson::object();
+  particle["position"] = vectorJson(p.position);
+  particle["velocity"] = vectorJson(p.velocity);
+  particle["force"] = vectorJson(sim.forces[i]);
+  particle["kind"] = p.kind;
+  particle["marked"] = p.marked == physik::flagTrue;
+  StateJson springs = StateJson::array();
+  for (int j = 1; j <= sim.particleCount; ++j)
+    if (j != i && sim.bonds[i][j] == 1)
+      springs.push_back(j);
+  particle["springs"] = std::move(springs);
+  return particle;
+}
+
+void appendField(std::string &text, const char *key, const StateJson &value,
+                 bool last = false) {
+  text += StateJson(key).dump();
+  text += ": ";
+  text += value.dump();
+  text += last ? "\n" : ",\n";
+}
+
+// One array element per line, so that the file reads and compares well.
+template <typename Element>
+void appendList(std::string &text, const char *key, int count, Element element,
+                bool last = false) {
+  text += StateJson(key).dump();
+  text += ": [";
+  for (int i = 1; i <= count; ++i) {
+    text += i == 1 ? "\n" : ",\n";
+    text += element(i).dump();
+  }
+  text += count == 0 ? "]" : "\n]";
+  text += last ? "\n" : ",\n";
+}
+
+// ---- reading ------------------------------------------------------------
+
+struct Problem {
+  std::string what;
+};
+
+[[noreturn]] void fail(const std::string &where, const std::string &what) {
+  throw Problem{where.empty() ? what : where + ": " + what};
+}
+
+std::string join(const std::string &where, const std::string &key) {
+  return where.empty() ? key : where + "." + key;
+}
+
+void expectObject(const StateJson &value, const std::string &where,
+                  std::initializer_list<const char *> keys) {
+  if (!value.is_object())
+    fail(where, std::string("expected an object, found ") + value.type_name());
+  for (const auto &item : value.items()) {
+    bool known = false;
+    for (const char *key : keys)
+      known |= item.key() == key;
+    if (!known)
+      fail(where, "unknown field \"" + item.key() + "\"");
+  }
+  for (const char *key : keys)
+    if (!value.contains(key))
+      fail(where, std::string("missing field \"") + key + "\"");
+}
+
+const StateJson &expectArray(const StateJson &value, const std::string &where) {
+  if (!value.is_array())
+    fail(where, std::string("expected an array, found ") + value.type_name());
+  return value;
+}
+
+float readFloat(const StateJson &value, const std::string &where) {
+  if (!value.is_number())
+    fail(where, std::string("expected a number, found ") + value.type_name());
+  const float v = value.get<float>();
+  // The parser refuses floats beyond the range; a huge integer can still
+  // round to infinity.
+  if (!std::isfinite(v))
+    fail(where, "a number beyond the range of a float");
+  return v;
+}
+
+std::int64_t readInteger(const StateJson &value, std::int64_t lowest,
+                         std::int64_t highest, const std::string &where) {
+  if (!value.is_number_integer())
+    fail(where, std::string("expected a whole number, found ") +
+                    (value.is_number() ? "a fraction" : value.type_name()));
+  const bool tooLarge =
+      value.is_number_unsigned() &&
+      value.get<std::uint64_t>() > static_cast<std::uint64_t>(highest);
+  const std::int64_t v = tooLarge ? highest : value.get<std::int64_t>();
+  if (tooLarge || v < lowest || v > highest)
+    fail(where, "expected a whole number from " + std::to_string(lowest) +
+                    " to " + std::to_string(highest) + ", found " +
+                    value.dump());
+  return v;
+}
+
+bool readBool(const StateJson &value, const std::string &where) {
+  if (!value.is_boolean())
+    fail(where,
+         std::string("expected true or false, found ") + value.type_name());
+  return value.get<bool>();
+}
+
+std::int16_t readFlag(const StateJson &value, const std::string &where) {
+  return readBool(value, where) ? physik::flagTrue : physik::flagFalse;
+}
+
+Vector3 readVector(const StateJson &value, const std::string &where) {
+  if (expectArray(value, where).size() != 3)
+    fail(where, "expected 3 numbers, found " + std::to_string(value.size()));
+  return {readFloat(value[0], where + "[0]"),
+          readFloat(value[1], where + "[1]"),
+          readFloat(value[2], where + "[2]")};
+}
+
+CoordFrame readFrame(const StateJson &value, const std::string &where) {
+  expectObject(value, where, {"origin", "ex", "ey", "ez"});
+  return {readVector(value["origin"], join(where, "origin")),
+          readVector(value["ex"], join(where, "ex")),
+          readVector(value["ey"], join(where, "ey")),
+          readVector(value["ez"], join(where, "ez"))};
+}
+
+double length(const Vector3 &v) {
+  return std::sqrt(double(v.x) * v.x + double(v.y) * v.y + double(v.z) * v.z);
+}
+
+// The camera's axes stay of unit length under its turns, and its eye keeps
+// away from the centre it looks at; anything else cannot be looked through.
+CoordFrame readCameraFrame(const StateJson &value, const std::string &where) {
+  const CoordFrame frame = readFrame(value, where);
+  const std::pair<const char *, Vector3> axes[] = {
+      {"ex", frame.ex}, {"ey", frame.ey}, {"ez", frame.ez}};
+  for (const auto &[name, axis] : axes) {
+    const double l = length(axis);
+    if (!(l > 0.5 && l < 2))
+      fail(join(where, name), "a camera axis must be of about unit length");
+  }
+  if (!(length(frame.origin) >= 1))
+    fail(join(where, "origin"), "the eye must not sit at the centre");
+  return frame;
+}
+
+void readFormat(const StateJson &root) {
+  if (!root.is_object() || !root.contains("format"))
+    fail("", "not a springshell state file (no \"format\" field)");
+  const StateJson &format = root["format"];
+  if (!format.is_string() || format.get<std::string>() != stateFormatName)
+    fail("", "not a springshell state file (format " + format.dump() +
+                 ", expected \"" + std::string(stateFormatName) + "\")");
+  if (!root.contains("version"))
+    fail("", "missing field \"version\"");
+  const StateJson &version = root["version"];
+  if (version.is_number_integer() &&
+      version.get<std::int64_t>() > stateFormatVersion)
+    fail("version", "written by a newer springshell (format version " +
+                        version.dump() + "; this program reads version " +
+                        std::to_string(stateFormatVersion) + ")");
+  readInteger(version, stateFormatVersion, stateFormatVersion, "version");
+}
+
+void readRandom(const StateJson &value, SimulationState &sim) {
+  expectObject(value, "random", {"generator", "state"});
+  const StateJson &generator = value["generator"];
+  if (!generator.is_string() || generator.get<std::string>() != generatorName)
+    fail("random.generator", "expected \"" + std::string(generatorName) +
+                                 "\", found " + generator.dump());
+  const StateJson &words = expectArray(value["state"], "random.state");
+  if (words.size() != generatorWords + 1)
+    fail("random.state", "expected " + std::to_string(generatorWords + 1) +
+                             " whole numbers, found " +
+                             std::to_string(words.size()));
+  std::ostringstream text;
+  for (std::size_t k = 0; k < generatorWords; ++k)
+    text << readInteger(words[k], 0, 0xFFFFFFFF,
+                        "random.state[" + std::to_string(k) + "]")
+         << ' ';
+  text << readInteger(words[generatorWords], 0, generatorWords,
+                      "random.state[" + std::to_string(generatorWords) + "]");
+  std::istringstream in(text.str());
+  std::mt19937 engine;
+  if (!(in >> engine))
+    fail("random.state", "not the state of a mt19937");
+  sim.ownRandomSource().setEngine(engine);
+}
+
+void readParticle(const StateJson &value, int i, int count,
+                  SimulationState &sim) {
+  const std::string where = "particle " + std::to_string(i);
+  expectObject(value, where,
+               {"position", "velocity", "force", "kind", "marked", "springs"});
+  physik::Particle &p = sim.particles[i];
+  p.position = readVector(value["position"], join(where, "position"));
+  p.velocity = readVector(value["velocity"], join(where, "velocity"));
+  sim.forces[i] = readVector(value["force"], join(where, "force"));
+  const std::string kindWhere = join(where, "kind");
+  p.kind = static_cast<std::int16_t>(readInteger(
+      value["kind"], physik::shellKind, physik::faceCentreKind, kindWhere));
+  p.marked = readFlag(value["marked"], join(where, "marked"));
+  const std::string springsWhere = join(where, "springs");
+  const StateJson &springs = expectArray(value["springs"], springsWhere);
+  for (std::size_t k = 0; k < springs.size(); ++k) {
+    const std::string partnerWhere =
+        springsWhere + "[" + std::to_string(k) + "]";
+    const auto j =
+        static_cast<int>(readInteger(springs[k], 1, count, partnerWhere));
+    if (j == i)
+      fail(partnerWhere, "a particle cannot be joined to itself");
+    if (sim.bonds[i][j] == 1)
+      fail(partnerWhere, "particle " + std::to_string(j) + " is listed twice");
+    sim.bonds[i][j] = 1;
+  }
+}
+
+void checkSpringsSymmetric(const SimulationState &sim) {
+  for (int i = 1; i <= sim.particleCount; ++i)
+    for (int j = 1; j <= sim.particleCount; ++j)
+      if (sim.bonds[i][j] == 1 && sim.bonds[j][i] != 1)
+        fail("particle " + std::to_string(i) + ".springs",
+             "joined to particle " + std::to_string(j) +
+                 ", which does not list it among its springs");
+}
+
+void readTriangle(const StateJson &value, int t, SimulationState &sim) {
+  const std::string where = "triangle " + std::to_string(t);
+  if (expectArray(value, where).size() != 3)
+    fail(where,
+         "expected 3 particle numbers, found " + std::to_string(value.size()));
+  std::int16_t corner[3];
+  for (int k = 0; k < 3; ++k)
+    corner[k] = static_cast<std::int16_t>(readInteger(
+        value[k], 1, sim.particleCount, where + "[" + std::to_string(k) + "]"));
+  for (int k = 0; k < 3; ++k) {
+    const int a = corner[k], b = corner[(k + 1) % 3];
+    if (a == b)
+      fail(where, "particle " + std::to_string(a) + " is two of its corners");
+    if (sim.bonds[a][b] != 1)
+      fail(where, "its corners " + std::to_string(a) + " and " +
+                      std::to_string(b) + " are not joined by a spring");
+  }
+  sim.triangles[t] = {corner[0], corner[1], corner[2]};
+}
+
+// An array of at most `largest` records, named by its field.
+const StateJson &expectTable(const StateJson &root, const char *name,
+                             std::size_t largest) {
+  const StateJson &table = expectArray(root[name], name);
+  if (table.size() > largest)
+    fail(name, std::to_string(table.size()) + " " + name + ", more than the " +
+                   std::to_string(largest) + " the program holds");
+  return table;
+}
+
+void readRun(const StateJson &root, SimulationState &sim, ViewSettings &view) {
+  readFormat(root);
+  expectObject(root, "",
+               {"format", "version", "stepCount", "paused", "pendingKick",
+                "attractionMode", "random", "camera", "flatFrame", "particles",
+                "triangles"});
+  sim.stepCount = readInteger(root["stepCount"], 0, INT64_MAX, "stepCount");
+  sim.paused = readFlag(root["paused"], "paused");
+  sim.shakeRequested = readFlag(root["pendingKick"], "pendingKick");
+  sim.attractionMode = static_cast<std::int16_t>(
+      readInteger(root["attractionMode"], 0, 2, "attractionMode"));
+  readRandom(root["random"], sim);
+
+  const StateJson &camera = root["camera"];
+  expectObject(camera, "camera", {"frame", "fieldOfView"});
+  view.cameraFrame = readCameraFrame(camera["frame"], "camera.frame");
+  view.fieldOfView = readFloat(camera["fieldOfView"], "camera.fieldOfView");
+  if (!(view.fieldOfView >= smallestFieldOfView &&
+        view.fieldOfView <= largestFieldOfView))
+    fail("camera.fieldOfView",
+         "expected 10 to 160 degrees, found " + camera["fieldOfView"].dump());
+  view.flatFrame = readFrame(root["flatFrame"], "flatFrame");
+
+  const StateJson &particles =
+      expectTable(root, "particles", physik::maxParticles);
+  sim.particleCount = static_cast<std::int32_t>(particles.size());
+  for (int i = 1; i <= sim.particleCount; ++i)
+    readParticle(particles[i - 1], i, sim.particleCount, sim);
+  checkSpringsSymmetric(sim);
+
+  const StateJson &triangles =
+      expectTable(root, "triangles", physik::maxTriangles);
+  sim.triangleCount = static_cast<std::int32_t>(triangles.size());
+  for (int t = 1; t <= sim.triangleCount; ++t)
+    readTriangle(triangles[t - 1], t, sim);
+}
+
+// Refuses nesting deeper than a state file has and keys given twice (which
+// the parser would quietly let the last one win).
+class ParseGuard {
+public:
+  bool operator()(int, nlohmann::detail::parse_event_t event,
+                  StateJson &parsed) {
+    using Event = nlohmann::detail::parse_event_t;
+    switch (event) {
+    case Event::object_start:
+      keys_.emplace_back();
+      [[fallthrough]];
+    case Event::array_start:
+      if (++depth_ > deepestNesting)
+        throw Problem{"nested deeper than a state file is"};
+      break;
+    case Event::object_end:
+      keys_.pop_back();
+      [[fallthrough]];
+    case Event::array_end:
+      --depth_;
+      break;
+    case Event::key:
+      if (!keys_.back().insert(parsed.get<std::string>()).second)
+        throw Problem{"the field \"" + parsed.get<std::string>() +
+                      "\" is given twice in one object"};
+      break;
+    case Event::value:
+      break;
+    }
+    return true;
+  }
+
+private:
+  int depth_ = 0;
+  std::vector<std::set<std::string>> keys_;
+};
+
+// nlohmann's messages start with "[json.exception.parse_error.101] ".
+std::string parserMessage(const std::exception &e) {
+  std::string what = e.what();
+  const auto bracket = what.find("] ");
+  return bracket == std::string::npos ? what : what.substr(bracket + 2);
+}
+
+} // namespace
+
+std::string stateFileText(const SimulationState &sim,
+                          const ViewSettings &view) {
+  std::string text = "{\n";
+  appendField(text, "format", stateFormatName);
+  appendField(text, "version", stateFormatVersion);
+  appendField(text, "stepCount", sim.stepCount);
+  appendField(text, "paused", sim.paused == physik::flagTrue);
+  appendField(text, "pendingKick", sim.shakeRequested == physik::flagTrue);
+  appendField(text, "attractionMode", sim.attractionMode);
+  appendField(text, "random", randomJson(sim));
+  StateJson camera = StateJson::object();
+  camera["frame"] = frameJson(view.cameraFrame);
+  camera["fieldOfView"] = view.fieldOfView;
+  appendField(text, "camera", camera);
+  appendField(text, "flatFrame", frameJson(view.flatFrame));
+  appendList(text, "particles", sim.particleCount,
+             [&](int i) { return particleJson(sim, i); });
+  appendList(
+      text, "triangles", sim.triangleCount,
+      [&](int t) {
+        const physik::TriangleRef &r = sim.triangles[t];
+        return StateJson::array({r.a, r.b, r.c});
+      },
+      true);
+  text += "}\n";
+  return text;
+}
+
+LoadedRun parseStateFile(std::string_view text, std::string_view fileName) {
+  LoadedRun run;
+  auto sim = std::make_unique<SimulationState>();
+  try {
+    StateJson root;
+    try {
+      root = StateJson::parse(text.begin(), text.end(), ParseGuard{});
+    } catch (const nlohmann::json::parse_error &e) {
+      const bool atEnd =
+          std::string_view(e.what()).find("unexpected end of input") !=
+          std::string_view::npos;
+      throw Problem{(atEnd ? "ends before its JSON does (truncated?): "
+                           : "not valid JSON: ") +
+                    parserMessage(e)};
+    } catch (const nlohmann::json::exception &e) {
+      // A number beyond the range of a float, for one.
+      throw Problem{"not readable JSON: " + parserMessage(e)};
+    }
+    readRun(root, *sim, run.view);
+  } catch (const Problem &problem) {
+    run.error = std::string(fileName) + ": " + problem.what;
+    return run;
+  }
+  // What the file does not hold is as start-up leaves it.
+  Vektor::initUnitFrame(sim->unitFrame);
+  sim->histogramBins = physik::startUpHistogramBins;
+  run.sim = std::move(sim);
+  return run;
+}
+
+LoadedRun readStateFile(const std::string &path) {
+  std::string error;
+  const std::string text = readWholeFile(path, largestStateFile, error);
+  if (!error.empty()) {
+    LoadedRun run;
+    run.error = error;
+    return run;
+  }
+  return parseStateFile(text, path);
+}
+
+std::string saveStateFile(const std::string &path, const SimulationState &sim,
+                          const ViewSettings &view) {
+  return writeFileAtomically(path, stateFileText(sim, view));
+}
+
+} // namespace files

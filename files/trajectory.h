@@ -1,0 +1,64 @@
+// The trajectory export: extended XYZ, the text format that ASE, OVITO and
+// most particle tools read. One frame per recorded step: the particle count,
+// a comment line with the cell (the 500 × 500 wrap in x and y, a z extent
+// that holds the assembly), the periodic directions, the columns, the step
+// and the time, then one line per particle: species, position, velocity.
+#pragma once
+
+#include "simulation/state.h"
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+namespace files {
+
+// The species of the two kinds of particle: the shell is a truncated
+// icosahedron like a C60 molecule; the face centres are set apart as N.
+inline constexpr const char *shellSpecies = "C";
+inline constexpr const char *faceCentreSpecies = "N";
+// The wrap period in x and y.
+inline constexpr float trajectoryCellWidth = 500;
+// Seconds per step at the window's rate of one step per 10 ms; the time
+// column is the step count times this.
+inline constexpr double secondsPerStep = 0.01;
+
+// Owns the open file. Writing a frame allocates nothing.
+class TrajectoryWriter {
+public:
+  TrajectoryWriter() = default;
+  TrajectoryWriter(const TrajectoryWriter &) = delete;
+  TrajectoryWriter &operator=(const TrajectoryWriter &) = delete;
+  ~TrajectoryWriter();
+
+  // Creates or empties the file. Returns an empty string or what went
+  // wrong, naming the file.
+  std::string open(const std::string &path);
+  bool isOpen() const { return file_ != nullptr; }
+  // Appends the state as one frame. False once a write has failed; the
+  // file is then closed and error() says why.
+  bool writeFrame(const physik::SimulationState &sim);
+  // Flushes and closes; returns an empty string or what went wrong.
+  std::string close();
+  const std::string &error() const { return error_; }
+  const std::string &path() const { return path_; }
+
+private:
+  void put(const char *text, std::size_t size);
+  void putText(const char *text);
+  void putFloat(float v);
+  void putInteger(long long v);
+  void putDouble(double v);
+  void flushLine();
+  void failed();
+
+  std::FILE *file_ = nullptr;
+  std::string path_;
+  std::string error_;
+  bool writeFailed_ = false;
+  // One line is assembled here, then written.
+  std::array<char, 512> line_{};
+  std::size_t lineSize_ = 0;
+};
+
+} // namespace files
