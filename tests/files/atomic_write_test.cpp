@@ -1,6 +1,7 @@
 // A save that fails leaves the old file as it was and no temporary file
 // behind; one that succeeds replaces it whole.
 #include "files/atomic_write.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,20 +14,14 @@
 
 namespace {
 
-namespace fs = std::filesystem;
+using testsupport::contentsOf;
 
-std::string contentsOf(const fs::path &path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+namespace fs = std::filesystem;
 
 class AtomicWrite : public testing::Test {
 protected:
   void SetUp() override {
-    folder = fs::path(testing::TempDir()) /
-             ("atomic_write_" + std::to_string(::getpid()));
+    folder = fs::path(testsupport::scratchFolder()) / "atomic_write";
     fs::remove_all(folder);
     fs::create_directories(folder);
     target = folder / "run.json";

@@ -3,6 +3,7 @@
 #include "files/state_file.h"
 #include "tests/support/bad_state_files.h"
 #include "tests/support/sample_runs.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,8 @@ struct BadPath {
 class BadStatePaths : public testing::TestWithParam<BadPath> {
 protected:
   void SetUp() override {
-    folder = std::filesystem::path(testing::TempDir()) / "bad_state_paths";
+    folder =
+        std::filesystem::path(testsupport::scratchFolder()) / "bad_state_paths";
     std::filesystem::create_directories(folder);
     // A file too large to be a state file, without writing 17 MB.
     std::ofstream(folder / "huge.json").close();

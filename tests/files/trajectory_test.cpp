@@ -3,6 +3,7 @@
 // velocities to the bit.
 #include "files/trajectory.h"
 #include "tests/support/sample_runs.h"
+#include "tests/support/scratch_folder.h"
 
 #include <nlohmann/json.hpp>
 
@@ -70,7 +71,7 @@ struct Expected {
 };
 
 TEST(Trajectory, AseReadsEveryFrameWithCellPositionsAndVelocities) {
-  const std::string path = testing::TempDir() + "trajectory_test.xyz";
+  const std::string path = testsupport::scratchFolder() + "trajectory_test.xyz";
   batch::Run run = testsupport::busyRun(2);
   files::TrajectoryWriter writer;
   ASSERT_EQ(writer.open(path), "");

@@ -1,0 +1,144 @@
+// What the command line turns into, and the options it refuses.
+#include "cli/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+cli::CommandLine parse(const std::vector<std::string> &arguments) {
+  QStringList list{QStringLiteral("springshell")};
+  for (const std::string &a : arguments)
+    list << QString::fromStdString(a);
+  return cli::parseCommandLine(list);
+}
+
+struct BadOptions {
+  const char *name;
+  std::vector<std::string> arguments;
+  const char *expected;
+};
+
+class BadCommandLines : public testing::TestWithParam<BadOptions> {};
+
+TEST_P(BadCommandLines, AreBadUsageWithOneLineThatSaysWhy) {
+  const cli::CommandLine line = parse(GetParam().arguments);
+  EXPECT_EQ(line.action, cli::Action::badUsage);
+  EXPECT_NE(line.text.find(GetParam().expected), std::string::npos)
+      << line.text;
+  EXPECT_EQ(line.text.find('\n'), std::string::npos) << line.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadCommandLines,
+    testing::Values(
+        BadOptions{"UnknownOption", {"--fast"}, "Unknown option 'fast'"},
+        BadOptions{"MissingValue", {"--seed"}, "Missing value after '--seed'"},
+        BadOptions{
+            "SeedNotANumber", {"--seed", "abc"}, "--seed takes a whole number"},
+        BadOptions{"SeedNegative", {"--seed", "-1"}, "--seed"},
+        BadOptions{"SeedWithSign", {"--seed", "+5"}, "--seed"},
+        BadOptions{"SeedWithSpace", {"--seed", " 5"}, "--seed"},
+        BadOptions{"SeedBeyond32Bits", {"--seed", "4294967296"}, "--seed"},
+        BadOptions{"SeedWithTrailingText", {"--seed", "12x"}, "--seed"},
+        BadOptions{"ModeThree",
+                   {"--mode", "3"},
+                   "--mode takes a whole number from 0 to 2"},
+        BadOptions{"ModeFraction", {"--mode", "1.0"}, "--mode"},
+        BadOptions{
+            "TwoStateFiles", {"a.json", "b.json"}, "one state file at most"},
+        BadOptions{"EmptyStateFileName", {""}, "name is empty"},
+        BadOptions{
+            "HeadlessWithoutSteps", {"--headless"}, "--headless needs --steps"},
+        BadOptions{"StepsWithoutHeadless",
+                   {"--steps", "5"},
+                   "--steps needs --headless"},
+        BadOptions{"SaveWithoutHeadless",
+                   {"--save", "x.json"},
+                   "--save needs --headless"},
+        BadOptions{"ScreenshotWithoutHeadless",
+                   {"--screenshot", "x.png"},
+                   "--screenshot needs --headless"},
+        BadOptions{"StepsNegative", {"--headless", "--steps", "-5"}, "--steps"},
+        BadOptions{"StepsTooLarge",
+                   {"--headless", "--steps", "99999999999999999999"},
+                   "--steps"},
+        BadOptions{"KickEveryZero",
+                   {"--headless", "--steps", "5", "--kick-every", "0"},
+                   "--kick-every takes a whole number from 1"},
+        BadOptions{"EveryWithoutTrajectory",
+                   {"--headless", "--steps", "5", "--every", "2"},
+                   "--every needs --trajectory"},
+        BadOptions{"EveryZero",
+                   {"--headless", "--steps", "5", "--trajectory", "t.xyz",
+                    "--every", "0"},
+                   "--every"},
+        BadOptions{"EmptySaveName",
+                   {"--headless", "--steps", "5", "--save", ""},
+                   "--save takes a file name"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(CommandLine, NothingGivenOpensTheWindowOnTheStartUpAssembly) {
+  const cli::CommandLine line = parse({});
+  EXPECT_EQ(line.action, cli::Action::window);
+  EXPECT_EQ(line.start.stateFile, "");
+  EXPECT_FALSE(line.start.seed);
+  EXPECT_FALSE(line.start.mode);
+}
+
+TEST(CommandLine, WindowTakesAStateFileSeedAndMode) {
+  const cli::CommandLine line =
+      parse({"run.json", "--seed", "4294967295", "--mode", "2"});
+  EXPECT_EQ(line.action, cli::Action::window);
+  EXPECT_EQ(line.start.stateFile, "run.json");
+  EXPECT_EQ(line.start.seed, 4294967295u);
+  EXPECT_EQ(line.start.mode, 2);
+}
+
+TEST(CommandLine, HeadlessRunTakesEveryOption) {
+  const cli::CommandLine line =
+      parse({"--headless", "--steps", "1000", "--kick-every", "7", "--save",
+             "out.json", "--trajectory", "t.xyz", "--every", "10",
+             "--screenshot", "s.png", "--seed=3", "in.json"});
+  ASSERT_EQ(line.action, cli::Action::headless) << line.text;
+  EXPECT_EQ(line.batch.plan.steps, 1000);
+  EXPECT_EQ(line.batch.plan.kickEvery, 7);
+  EXPECT_EQ(line.batch.saveFile, "out.json");
+  EXPECT_EQ(line.batch.trajectoryFile, "t.xyz");
+  EXPECT_EQ(line.batch.trajectoryEvery, 10);
+  EXPECT_EQ(line.batch.screenshotFile, "s.png");
+  EXPECT_EQ(line.batch.start.stateFile, "in.json");
+  EXPECT_EQ(line.batch.start.seed, 3u);
+}
+
+TEST(CommandLine, TrajectoryFramesComeEveryStepUnlessToldOtherwise) {
+  const cli::CommandLine line =
+      parse({"--headless", "--steps", "0", "--trajectory", "t.xyz"});
+  ASSERT_EQ(line.action, cli::Action::headless) << line.text;
+  EXPECT_EQ(line.batch.trajectoryEvery, 1);
+  EXPECT_EQ(line.batch.plan.kickEvery, 0);
+}
+
+TEST(CommandLine, HelpListsEveryOptionUnderTheProgramsName) {
+  const cli::CommandLine line = parse({"--help"});
+  EXPECT_EQ(line.action, cli::Action::help);
+  EXPECT_NE(line.text.find("Usage: springshell"), std::string::npos)
+      << line.text;
+  for (const char *option :
+       {"--seed", "--mode", "--headless", "--steps", "--kick-every", "--save",
+        "--trajectory", "--every", "--screenshot", "--version"})
+    EXPECT_NE(line.text.find(option), std::string::npos) << option;
+}
+
+TEST(CommandLine, VersionIsTheProjectsVersion) {
+  for (const char *option : {"--version", "-v"}) {
+    const cli::CommandLine line = parse({option});
+    EXPECT_EQ(line.action, cli::Action::version);
+    EXPECT_EQ(line.text,
+              std::string("springshell ") + SPRINGSHELL_VERSION + "\n");
+  }
+}
+
+} // namespace

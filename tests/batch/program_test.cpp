@@ -1,0 +1,142 @@
+// The program itself, started as a script would start it, without a
+// display: its exit codes and the one line it writes on a failure.
+#include "files/state_file.h"
+#include "tests/support/sample_runs.h"
+#include "tests/support/scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace {
+
+using testsupport::contentsOf;
+
+struct Outcome {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+Outcome runProgram(const std::string &arguments) {
+  const std::string dir = testsupport::scratchFolder();
+  const std::string out = dir + "program_test.out",
+                    err = dir + "program_test.err";
+  // No display at all: a headless run and every failure before the window
+  // must not need one.
+  const std::string command =
+      "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
+      std::string(SPRINGSHELL_PROGRAM) + " " + arguments + " >" + out + " 2>" +
+      err + " </dev/null";
+  const int status = std::system(command.c_str());
+  Outcome outcome;
+  outcome.exitCode =
+      WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  outcome.out = contentsOf(out);
+  outcome.err = contentsOf(err);
+  return outcome;
+}
+
+struct ProgramCase {
+  const char *name;
+  std::string arguments;
+  int exitCode;
+  // Words the one line on stderr must hold (empty: stderr stays empty).
+  const char *error;
+};
+
+class ProgramExit : public testing::TestWithParam<ProgramCase> {
+public:
+  static void SetUpTestSuite() {
+    const std::string dir = testsupport::scratchFolder();
+    std::ofstream(dir + "program_not_json.json") << "not json";
+    const batch::Run run = batch::startUpRun();
+    ASSERT_EQ(
+        files::saveStateFile(dir + "program_good.json", *run.sim, run.view),
+        "");
+  }
+};
+
+TEST_P(ProgramExit, GivesItsCodeAndAtMostOneLineOnStderr) {
+  const Outcome outcome = runProgram(GetParam().arguments);
+  EXPECT_EQ(outcome.exitCode, GetParam().exitCode) << outcome.err;
+  if (std::string(GetParam().error).empty()) {
+    EXPECT_EQ(outcome.err, "");
+    return;
+  }
+  EXPECT_EQ(outcome.err.rfind("springshell: ", 0), 0u) << outcome.err;
+  EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << outcome.err;
+  EXPECT_NE(outcome.err.find(GetParam().error), std::string::npos)
+      << outcome.err;
+}
+
+const std::string tmp = testsupport::scratchFolder();
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProgramExit,
+    testing::Values(
+        ProgramCase{"HeadlessRun",
+                    "--headless --steps 20 --kick-every 5 --save " + tmp +
+                        "program_out.json --trajectory " + tmp +
+                        "program.xyz --every 5",
+                    0, ""},
+        ProgramCase{
+            "HeadlessFromAFile",
+            tmp + "program_good.json --headless --steps 3 --mode 2 --seed 1", 0,
+            ""},
+        ProgramCase{"UnknownOption", "--headless --steps 3 --fast", 2,
+                    "Unknown option"},
+        ProgramCase{"StepsMissing", "--headless", 2,
+                    "--headless needs --steps"},
+        ProgramCase{"MissingStateFile",
+                    tmp + "program_missing.json --headless --steps 1", 3,
+                    "program_missing.json: cannot open it"},
+        ProgramCase{"StateFileNotJson",
+                    tmp + "program_not_json.json --headless --steps 1", 3,
+                    "program_not_json.json: not valid JSON"},
+        // Refused before any window would open: no display is needed.
+        ProgramCase{"WindowWithABadStateFile", tmp + "program_not_json.json", 3,
+                    "not valid JSON"},
+        ProgramCase{"SaveIntoAMissingFolder",
+                    "--headless --steps 1 --save /no/such/folder/out.json", 4,
+                    "/no/such/folder/out.json"},
+        ProgramCase{"TrajectoryIntoAMissingFolder",
+                    "--headless --steps 1 --trajectory /no/such/folder/t.xyz",
+                    4, "/no/such/folder/t.xyz: cannot create it"},
+        ProgramCase{"TrajectoryOnAFullDisk",
+                    "--headless --steps 400 --trajectory /dev/full", 4,
+                    "/dev/full: write failed"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Program, HeadlessRunWritesWhatWasAsked) {
+  const std::string save = tmp + "program_asked.json",
+                    xyz = tmp + "program_asked.xyz";
+  const Outcome outcome =
+      runProgram("--headless --steps 6 --kick-every 2 --save " + save +
+                 " --trajectory " + xyz + " --every 2");
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+  const files::LoadedRun saved = files::readStateFile(save);
+  ASSERT_TRUE(saved.ok()) << saved.error;
+  EXPECT_EQ(saved.sim->stepCount, 6);
+  std::istringstream text(contentsOf(xyz));
+  int frames = 0;
+  for (std::string line; std::getline(text, line);)
+    frames += line.rfind("Lattice=", 0) == 0;
+  EXPECT_EQ(frames, 4);
+}
+
+TEST(Program, VersionAndHelpGoToStdout) {
+  const Outcome version = runProgram("--version");
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out,
+            std::string("springshell ") + SPRINGSHELL_VERSION + "\n");
+  const Outcome help = runProgram("--help");
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.out.find("--headless"), std::string::npos);
+  EXPECT_EQ(help.err, "");
+}
+
+} // namespace
