@@ -1,0 +1,32 @@
+// libFuzzer target of the state file's loader: any bytes either are refused
+// with a one-line message naming the file, or give a run that saves to a
+// file which opens to the same run and saves to the same text again.
+#include "files/state_file.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data,
+                                      std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char *>(data), size);
+  const files::LoadedRun run = files::parseStateFile(text, "fuzz.json");
+  if (!run.ok()) {
+    if (run.error.rfind("fuzz.json: ", 0) != 0 ||
+        run.error.find('\n') != std::string::npos) {
+      std::fprintf(stderr, "bad message: %s\n", run.error.c_str());
+      std::abort();
+    }
+    return 0;
+  }
+  const std::string saved = files::stateFileText(*run.sim, run.view);
+  const files::LoadedRun again = files::parseStateFile(saved, "saved.json");
+  if (!again.ok() || files::stateFileText(*again.sim, again.view) != saved) {
+    std::fprintf(stderr, "saved file does not open to the same run: %s\n",
+                 again.error.c_str());
+    std::abort();
+  }
+  return 0;
+}
