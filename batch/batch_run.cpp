@@ -51,7 +51,6 @@ StartResult openStart(const StartOptions &options) {
     }
     result.run.sim = std::move(loaded.sim);
     result.run.view = loaded.view;
-    result.run.sim->flatFrame = loaded.view.flatFrame;
   }
   physik::SimulationState &sim = *result.run.sim;
   if (options.seed)
@@ -100,7 +99,6 @@ int runBatch(const BatchOptions &options, Screenshooter *shooter,
       return exitWriteFailed;
     }
 
-  start.run.view.flatFrame = sim.flatFrame;
   if (!options.saveFile.empty())
     if (const std::string error =
             files::saveStateFile(options.saveFile, sim, start.run.view);

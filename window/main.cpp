@@ -1,5 +1,6 @@
 #include "batch/batch_run.h"
 #include "cli/command_line.h"
+#include "window/file_actions.h"
 #include "window/message_box.h"
 #include "window/simulation_form.h"
 #include "window/surface_format.h"
@@ -39,5 +40,6 @@ int main(int argc, char **argv) {
   SimulationForm form(messages);
   messages.setParent(&form);
   form.show();
+  form.fileActions().applyStart(line.start, std::move(start.run));
   return application.exec();
 }

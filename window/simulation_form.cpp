@@ -10,6 +10,7 @@
 #include "simulation/random_source.h"
 #include "simulation/time_step.h"
 #include "window/axis_picturebox.h"
+#include "window/file_actions.h"
 #include "window/particle_removal.h"
 #include "window/view_picture.h"
 
@@ -41,13 +42,17 @@ std::int32_t maxOf(std::int32_t a, std::int32_t b) { return a >= b ? a : b; }
 SimulationForm::SimulationForm(physik::Messages &messages, QWidget *parent)
     : QWidget(parent), messages_(messages),
       sim_(std::make_unique<physik::SimulationState>()),
-      scene_(std::make_unique<ogl::SceneState>()) {
+      scene_(std::make_unique<ogl::SceneState>()),
+      fileActions_(std::make_unique<FileActions>(*this, messages)) {
   sim_->messages = &messages_;
   setWindowTitle(QStringLiteral("Form1"));
   resize(1047, 707);
   createControls();
   connectHandlers();
+  bindFileKeys(*this, *fileActions_);
 }
+
+SimulationForm::~SimulationForm() = default;
 
 void SimulationForm::createControls() {
   auto button = [this](const char *name, const QString &caption, int x, int y,
@@ -274,6 +279,7 @@ void SimulationForm::tick() {
   drawGauge();
   if (!threeD)
     anzeigePicture->update();
+  fileActions_->afterTick();
 }
 
 void SimulationForm::pickUnderPointer() {
@@ -296,9 +302,13 @@ void SimulationForm::attractionButton_Click() {
   int mode = static_cast<int>(sim_->attractionMode) + 1;
   if (mode == 3)
     mode = 0;
-  sim_->attractionMode = static_cast<physik::AttractionMode>(mode);
+  setAttractionMode(static_cast<physik::AttractionMode>(mode));
+}
+
+void SimulationForm::setAttractionMode(physik::AttractionMode mode) {
+  sim_->attractionMode = mode;
   attractionButton->setText(QStringLiteral("toggle attraction ") +
-                            QString::number(mode));
+                            QString::number(static_cast<int>(mode)));
 }
 
 void SimulationForm::Command1_Click() { physik::bondByDistance(*sim_, 10, 45); }

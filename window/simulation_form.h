@@ -7,6 +7,7 @@
 
 #include "display/gl_basic.h"
 #include "display/scene_items.h"
+#include "files/view_settings.h"
 #include "flatview/flat_view.h"
 #include "simulation/host.h"
 #include "simulation/state.h"
@@ -20,6 +21,7 @@
 #include <memory>
 
 class AxisPicturebox;
+class FileActions;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -49,6 +51,7 @@ public:
   // `messages` shows the program's messages; it must outlive the window.
   explicit SimulationForm(physik::Messages &messages,
                           QWidget *parent = nullptr);
+  ~SimulationForm() override;
 
   physik::SimulationState &sim() { return *sim_; }
   const physik::SimulationState &sim() const { return *sim_; }
@@ -58,6 +61,17 @@ public:
   const GestureFields &gestures() const { return gestures_; }
   // Whether start-up has run (it runs inside the first show).
   bool loaded() const { return loaded_; }
+  // Save, open, trajectory and screenshot, on their keys.
+  FileActions &fileActions() { return *fileActions_; }
+
+  // What a state file keeps of the views.
+  files::ViewSettings viewSettings() const;
+  // Puts an opened run in place of the running one, with its views. The
+  // selection and the pick are cleared; the view shows the new run.
+  void replaceRun(std::unique_ptr<physik::SimulationState> sim,
+                  const files::ViewSettings &view);
+  // Sets the attraction mode and shows it on its button.
+  void setAttractionMode(physik::AttractionMode mode);
 
   // Replaces the simulation state whole (a run read back or stepped back
   // to). The window's messages and the state's own random generator stay
@@ -146,6 +160,7 @@ private:
   glBasic::ViewState gl_;
   std::unique_ptr<ogl::SceneState> scene_;
   flatview::FlatView flatView_;
+  std::unique_ptr<FileActions> fileActions_;
   bool loaded_ = false;
   bool shown_ = false;
 };

@@ -37,4 +37,20 @@ inline std::string textOf(const batch::Run &run) {
   return files::stateFileText(*run.sim, run.view);
 }
 
+// "" when the texts are equal, else the first line where they part.
+inline std::string firstDifference(const std::string &a, const std::string &b) {
+  if (a == b)
+    return {};
+  std::size_t line = 1, start = 0;
+  for (std::size_t k = 0; k < a.size() && k < b.size() && a[k] == b[k]; ++k)
+    if (a[k] == '\n') {
+      ++line;
+      start = k + 1;
+    }
+  const auto lineOf = [start](const std::string &text) {
+    return text.substr(start, text.find('\n', start) - start).substr(0, 300);
+  };
+  return "line " + std::to_string(line) + ": " + lineOf(a) + " | " + lineOf(b);
+}
+
 } // namespace testsupport

@@ -1,5 +1,5 @@
-// Files of tests: a folder of the test process's own under the test temporary folder, so
-// that tests CTest runs at the same time never share a file.
+// Files of tests: a folder of the test process's own under the test temporary
+// folder, so that tests CTest runs at the same time never share a file.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,0 +1,281 @@
+// The window's file side: save and open through their keys, a bad file that
+// changes nothing, the windowed run equal to the headless one, trajectory
+// recording and screenshots.
+#include "batch/batch_run.h"
+#include "files/atomic_write.h"
+#include "files/state_file.h"
+#include "tests/support/bad_state_files.h"
+#include "tests/support/sample_runs.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/window/form_fixture.h"
+#include "window/file_actions.h"
+#include "window/gl_view.h"
+#include "window/view_picture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QImage>
+#include <QPushButton>
+
+#include <random>
+#include <sstream>
+
+namespace {
+
+using testsupport::contentsOf;
+using testsupport::firstDifference;
+using testsupport::scratchFolder;
+using testsupport::textOf;
+
+class FileActionsTest : public FormTest {
+protected:
+  void SetUp() override {
+    FormTest::SetUp();
+    form->fileActions().setFileChooser([this](FileActions::Request request) {
+      asked.push_back(request);
+      return answer;
+    });
+  }
+
+  FileActions &actions() { return form->fileActions(); }
+  std::string windowText() {
+    return files::stateFileText(sim(), form->viewSettings());
+  }
+
+  // A run with every field in use, saved; returns its path.
+  std::string savedBusyRun(const char *name, std::int16_t mode = 1) {
+    const batch::Run run = testsupport::busyRun(mode);
+    const std::string path = scratchFolder() + name;
+    EXPECT_EQ(files::saveStateFile(path, *run.sim, run.view), "");
+    return path;
+  }
+
+  // The keys are window shortcuts: they reach an active window only.
+  void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    form->activateWindow();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QTest::keyClick(form.get(), key, modifiers);
+  }
+
+  std::vector<FileActions::Request> asked;
+  QString answer;
+};
+
+TEST_F(FileActionsTest, OpenedRunIsTheSavedOneAndSavesToTheSameFile) {
+  const std::string path = savedBusyRun("window_open.json");
+  ASSERT_TRUE(actions().openFrom(QString::fromStdString(path)))
+      << messages.shown.at(0);
+  EXPECT_EQ(firstDifference(windowText(), contentsOf(path)), "");
+  EXPECT_EQ(form->attractionButton->text(),
+            QStringLiteral("toggle attraction 1"));
+  EXPECT_EQ(form->gl().fovY, 37.0);
+  const std::string again = scratchFolder() + "window_open_again.json";
+  ASSERT_TRUE(actions().saveTo(QString::fromStdString(again)));
+  EXPECT_EQ(firstDifference(contentsOf(again), contentsOf(path)), "");
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(FileActionsTest, CtrlSAsksForANameTheFirstTimeOnlyAndCtrlShiftSAlways) {
+  const std::string first = scratchFolder() + "window_first.json";
+  answer = QString::fromStdString(first);
+  press(Qt::Key_S, Qt::ControlModifier);
+  ASSERT_EQ(asked, std::vector{FileActions::Request::saveRun});
+  EXPECT_EQ(firstDifference(contentsOf(first), windowText()), "");
+
+  form->pauseButton_Click();
+  form->timer_Timer();
+  press(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(asked.size(), 1u);
+  EXPECT_EQ(firstDifference(contentsOf(first), windowText()), "");
+
+  const std::string second = scratchFolder() + "window_second.json";
+  answer = QString::fromStdString(second);
+  press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(asked.size(), 2u);
+  EXPECT_EQ(firstDifference(contentsOf(second), windowText()), "");
+  EXPECT_EQ(actions().currentFile(), answer);
+}
+
+TEST_F(FileActionsTest, CtrlOOpensTheChosenFileAndACancelOpensNothing) {
+  const std::string before = windowText();
+  answer.clear();
+  press(Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(asked, std::vector{FileActions::Request::openRun});
+  EXPECT_EQ(firstDifference(windowText(), before), "");
+  const std::string path = savedBusyRun("window_ctrl_o.json", 2);
+  answer = QString::fromStdString(path);
+  press(Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(firstDifference(windowText(), contentsOf(path)), "");
+}
+
+TEST_F(FileActionsTest, FailedSaveIsToldAndKeepsTheFileName) {
+  const std::string good = scratchFolder() + "window_kept.json";
+  ASSERT_TRUE(actions().saveTo(QString::fromStdString(good)));
+  EXPECT_FALSE(actions().saveTo(QStringLiteral("/no/such/folder/run.json")));
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_NE(messages.shown[0].find("/no/such/folder/run.json"),
+            std::string::npos);
+  EXPECT_EQ(actions().currentFile(), QString::fromStdString(good));
+}
+
+class BadFileInTheWindow
+    : public FileActionsTest,
+      public testing::WithParamInterface<testsupport::BadStateFile> {};
+
+// Opening a bad file tells why and leaves the run, its views, the
+// selection and the file name exactly as they were.
+TEST_P(BadFileInTheWindow, ChangesNothing) {
+  const std::string good = savedBusyRun("window_good.json");
+  ASSERT_TRUE(actions().openFrom(QString::fromStdString(good)));
+  form->selectedParticle = 5;
+  const physik::SimulationState *running = &sim();
+  const std::string before = windowText();
+  const glBasic::ViewState glBefore = form->gl();
+
+  const std::string bad = scratchFolder() + "window_bad.json";
+  ASSERT_EQ(files::writeFileAtomically(
+                bad, GetParam().make(textOf(batch::startUpRun()))),
+            "");
+  EXPECT_FALSE(actions().openFrom(QString::fromStdString(bad)));
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].rfind(bad + ": ", 0), 0u) << messages.shown[0];
+  EXPECT_NE(messages.shown[0].find(GetParam().expected), std::string::npos);
+  EXPECT_EQ(&sim(), running);
+  EXPECT_EQ(firstDifference(windowText(), before), "");
+  EXPECT_EQ(form->gl().modelviewMatrix, glBefore.modelviewMatrix);
+  EXPECT_EQ(form->gl().projectionMatrix, glBefore.projectionMatrix);
+  EXPECT_EQ(form->selectedParticle, 5);
+  EXPECT_EQ(actions().currentFile(), QString::fromStdString(good));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadFileInTheWindow,
+                         testing::ValuesIn(testsupport::badStateFiles()),
+                         [](const auto &info) {
+                           return std::string(info.param.name);
+                         });
+
+// The window's ticks and the headless run, from the same file and seed,
+// with a kick before every 9th step: the same state after every step, in the
+// 3-D view and in the flat view.
+class WindowAgainstHeadless : public FileActionsTest,
+                              public testing::WithParamInterface<bool> {};
+
+TEST_P(WindowAgainstHeadless, AreBitIdenticalStepForStep) {
+  batch::StartOptions start;
+  start.stateFile = savedBusyRun("window_vs_headless.json", 2);
+  start.seed = 4711;
+  batch::StartResult window = batch::openStart(start);
+  batch::StartResult headless = batch::openStart(start);
+  ASSERT_EQ(window.error, "");
+  form->OGLcheckbox->setChecked(GetParam());
+  actions().applyStart(start, std::move(window.run));
+  // The flat view's drawing moves its frame's origin to the view's centre;
+  // the comparison is of the runs.
+  const auto runText = [&](const physik::SimulationState &s) {
+    return files::stateFileText(s, headless.run.view);
+  };
+  ASSERT_EQ(firstDifference(runText(sim()), runText(*headless.run.sim)), "");
+  ASSERT_EQ(sim().paused, physik::flagFalse);
+  for (int k = 1; k <= 120; ++k) {
+    if (k % 9 == 0)
+      form->tiltButton_Click();
+    form->timer_Timer();
+    batch::runSteps(*headless.run.sim, {1, k % 9 == 0 ? 1 : 0}, {});
+    ASSERT_EQ(firstDifference(runText(sim()), runText(*headless.run.sim)), "")
+        << "step " << k;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, WindowAgainstHeadless,
+                         testing::Values(true, false), [](const auto &info) {
+                           return info.param ? "ThreeD" : "Flat";
+                         });
+
+TEST_F(FileActionsTest, SeedAndModeFromTheCommandLineApplyToTheStartUpRun) {
+  batch::StartOptions start;
+  start.seed = 99;
+  start.mode = 2;
+  actions().applyStart(start, batch::startUpRun());
+  EXPECT_EQ(sim().attractionMode, 2);
+  EXPECT_EQ(form->attractionButton->text(),
+            QStringLiteral("toggle attraction 2"));
+  std::mt19937 seeded(99);
+  EXPECT_TRUE(sim().ownRandomSource().engine() == seeded);
+}
+
+TEST_F(FileActionsTest, CtrlTRecordsAFrameForEveryStepUntilPressedAgain) {
+  const std::string path = scratchFolder() + "window.xyz";
+  answer = QString::fromStdString(path);
+  press(Qt::Key_T, Qt::ControlModifier);
+  ASSERT_TRUE(actions().isRecording());
+  EXPECT_TRUE(form->windowTitle().contains(QStringLiteral("recording")));
+  form->pauseButton_Click();
+  for (int k = 0; k < 5; ++k)
+    form->timer_Timer();
+  form->pauseButton_Click();
+  // Paused ticks take no step and record nothing.
+  form->timer_Timer();
+  press(Qt::Key_T, Qt::ControlModifier);
+  EXPECT_FALSE(actions().isRecording());
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("Form1"));
+  EXPECT_EQ(asked, std::vector{FileActions::Request::trajectory});
+  std::istringstream text(contentsOf(path));
+  int frames = 0;
+  for (std::string line; std::getline(text, line);)
+    frames += line.rfind("Lattice=", 0) == 0;
+  EXPECT_EQ(frames, 6);
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(FileActionsTest, RecordingOnAFullDiskStopsAndSaysSo) {
+  ASSERT_TRUE(actions().startRecording(QStringLiteral("/dev/full")));
+  form->pauseButton_Click();
+  for (int k = 0; k < 400 && actions().isRecording(); ++k)
+    form->timer_Timer();
+  EXPECT_FALSE(actions().isRecording());
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_NE(messages.shown[0].find("/dev/full: write failed"),
+            std::string::npos);
+}
+
+TEST_F(FileActionsTest, F12SavesThe3DFrameOnShowInDevicePixels) {
+  form->timer_Timer();
+  const std::string path = scratchFolder() + "window_3d.png";
+  answer = QString::fromStdString(path);
+  press(Qt::Key_F12);
+  ASSERT_EQ(asked, std::vector{FileActions::Request::screenshot});
+  const QImage saved(QString::fromStdString(path));
+  ASSERT_FALSE(saved.isNull());
+  const QImage shown =
+      form->anzeigePicture->glView().grabFramebuffer().convertToFormat(
+          QImage::Format_RGB888);
+  EXPECT_EQ(saved.size(),
+            QSize(form->gl().viewport[2], form->gl().viewport[3]));
+  EXPECT_EQ(saved.size(), shown.size());
+  EXPECT_TRUE(saved.convertToFormat(QImage::Format_RGB888) == shown);
+}
+
+TEST_F(FileActionsTest, FlatViewScreenshotIsTheCanvasOnShow) {
+  form->OGLcheckbox->setChecked(false);
+  form->pauseButton_Click();
+  form->timer_Timer();
+  const std::string path = scratchFolder() + "window_flat.png";
+  ASSERT_TRUE(actions().writeScreenshot(QString::fromStdString(path)));
+  const QImage saved(QString::fromStdString(path));
+  const QImage shown =
+      form->anzeigePicture->grab(form->anzeigePicture->contentsRect())
+          .toImage();
+  EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32),
+            shown.convertToFormat(QImage::Format_RGB32));
+}
+
+TEST_F(FileActionsTest, ScreenshotIntoAMissingFolderIsTold) {
+  form->timer_Timer();
+  EXPECT_FALSE(
+      actions().writeScreenshot(QStringLiteral("/no/such/folder/s.png")));
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_NE(messages.shown[0].find("/no/such/folder/s.png"), std::string::npos);
+}
+
+} // namespace

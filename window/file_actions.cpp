@@ -1,0 +1,203 @@
+#include "window/file_actions.h"
+
+#include "display/frame_readback.h"
+#include "files/atomic_write.h"
+#include "files/state_file.h"
+#include "window/simulation_form.h"
+#include "window/view_picture.h"
+
+#include <QBuffer>
+#include <QFileDialog>
+#include <QImage>
+#include <QKeySequence>
+#include <QPixmap>
+#include <QShortcut>
+
+namespace {
+
+std::string toLocal(const QString &path) {
+  return path.toLocal8Bit().toStdString();
+}
+
+QString recordingTitle(const QString &path) {
+  return QStringLiteral("Form1 - recording ") + path;
+}
+
+} // namespace
+
+FileActions::FileActions(SimulationForm &form, physik::Messages &messages)
+    : form_(form), messages_(messages), chooseFile_([&form](Request request) {
+        return askForFile(&form, request);
+      }) {}
+
+void FileActions::tell(const std::string &text) { messages_.showMessage(text); }
+
+void FileActions::save() {
+  if (currentFile_.isEmpty())
+    saveAs();
+  else
+    saveTo(currentFile_);
+}
+
+void FileActions::saveAs() {
+  const QString path = chooseFile_(Request::saveRun);
+  if (!path.isEmpty())
+    saveTo(path);
+}
+
+void FileActions::open() {
+  const QString path = chooseFile_(Request::openRun);
+  if (!path.isEmpty())
+    openFrom(path);
+}
+
+void FileActions::toggleRecording() {
+  if (isRecording()) {
+    stopRecording();
+    return;
+  }
+  const QString path = chooseFile_(Request::trajectory);
+  if (!path.isEmpty())
+    startRecording(path);
+}
+
+void FileActions::screenshot() {
+  const QString path = chooseFile_(Request::screenshot);
+  if (!path.isEmpty())
+    writeScreenshot(path);
+}
+
+bool FileActions::saveTo(const QString &path) {
+  const std::string error =
+      files::saveStateFile(toLocal(path), form_.sim(), form_.viewSettings());
+  if (!error.empty()) {
+    tell(error);
+    return false;
+  }
+  currentFile_ = path;
+  return true;
+}
+
+bool FileActions::openFrom(const QString &path) {
+  files::LoadedRun loaded = files::readStateFile(toLocal(path));
+  if (!loaded.ok()) {
+    tell(loaded.error);
+    return false;
+  }
+  // A recording goes on into the same file, from the opened run on.
+  form_.replaceRun(std::move(loaded.sim), loaded.view);
+  currentFile_ = path;
+  return true;
+}
+
+bool FileActions::startRecording(const QString &path) {
+  stopRecording();
+  if (const std::string error = trajectory_.open(toLocal(path));
+      !error.empty()) {
+    tell(error);
+    return false;
+  }
+  if (!trajectory_.writeFrame(form_.sim())) {
+    tell(trajectory_.error());
+    return false;
+  }
+  lastRecordedStep_ = form_.sim().stepCount;
+  form_.setWindowTitle(recordingTitle(path));
+  return true;
+}
+
+void FileActions::stopRecording() {
+  if (!isRecording())
+    return;
+  form_.setWindowTitle(QStringLiteral("Form1"));
+  if (const std::string error = trajectory_.close(); !error.empty())
+    tell(error);
+}
+
+void FileActions::afterTick() {
+  if (!isRecording() || form_.sim().stepCount == lastRecordedStep_)
+    return;
+  lastRecordedStep_ = form_.sim().stepCount;
+  if (!trajectory_.writeFrame(form_.sim())) {
+    form_.setWindowTitle(QStringLiteral("Form1"));
+    tell(trajectory_.error());
+  }
+}
+
+bool FileActions::writeScreenshot(const QString &path) {
+  QImage image;
+  if (form_.anzeigePicture->glViewShown()) {
+    glBasic::FramePixels pixels;
+    if (glBasic::readFrame(form_.gl(), pixels))
+      image = QImage(pixels.rgb.data(), pixels.width, pixels.height,
+                     pixels.width * 3, QImage::Format_RGB888)
+                  .copy();
+  } else {
+    // The flat canvas as the view paints it, at the screen's pixel density.
+    ViewPicture &view = *form_.anzeigePicture;
+    image = view.grab(view.contentsRect()).toImage();
+  }
+  if (image.isNull()) {
+    tell(toLocal(path) + ": there is no frame on show to save");
+    return false;
+  }
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  const std::string error = files::writeFileAtomically(
+      toLocal(path), std::string_view(png.constData(), png.size()));
+  if (!error.empty()) {
+    tell(error);
+    return false;
+  }
+  return true;
+}
+
+void FileActions::applyStart(const batch::StartOptions &options,
+                             batch::Run run) {
+  if (!options.stateFile.empty()) {
+    // Seed and mode are already applied to the opened run.
+    form_.replaceRun(std::move(run.sim), run.view);
+    currentFile_ = QString::fromLocal8Bit(options.stateFile.c_str());
+    return;
+  }
+  if (options.seed)
+    form_.sim().random->seed(*options.seed);
+  if (options.mode)
+    form_.setAttractionMode(*options.mode);
+}
+
+void bindFileKeys(QWidget &window, FileActions &actions) {
+  const auto bind = [&](QKeySequence keys, void (FileActions::*action)()) {
+    auto *shortcut = new QShortcut(keys, &window);
+    QObject::connect(shortcut, &QShortcut::activated, &window,
+                     [&actions, action] { (actions.*action)(); });
+  };
+  bind(QKeySequence(Qt::CTRL | Qt::Key_S), &FileActions::save);
+  bind(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &FileActions::saveAs);
+  bind(QKeySequence(Qt::CTRL | Qt::Key_O), &FileActions::open);
+  bind(QKeySequence(Qt::CTRL | Qt::Key_T), &FileActions::toggleRecording);
+  bind(QKeySequence(Qt::Key_F12), &FileActions::screenshot);
+}
+
+QString askForFile(QWidget *parent, FileActions::Request request) {
+  const QString states = QStringLiteral("State files (*.json);;All files (*)");
+  switch (request) {
+  case FileActions::Request::saveRun:
+    return QFileDialog::getSaveFileName(parent, QStringLiteral("Save the run"),
+                                        {}, states);
+  case FileActions::Request::openRun:
+    return QFileDialog::getOpenFileName(parent, QStringLiteral("Open a run"),
+                                        {}, states);
+  case FileActions::Request::trajectory:
+    return QFileDialog::getSaveFileName(
+        parent, QStringLiteral("Record a trajectory"), {},
+        QStringLiteral("Extended XYZ (*.xyz);;All files (*)"));
+  case FileActions::Request::screenshot:
+    return QFileDialog::getSaveFileName(parent,
+                                        QStringLiteral("Save a screenshot"), {},
+                                        QStringLiteral("PNG images (*.png)"));
+  }
+  return {};
+}

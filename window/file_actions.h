@@ -1,0 +1,77 @@
+// The window's file side: save and open a whole run, record a trajectory,
+// take a screenshot. Its keys are bound in one place (bindFileKeys); every
+// failure is told in the window's message box and changes nothing.
+#pragma once
+
+#include "batch/batch_run.h"
+#include "files/trajectory.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+class QWidget;
+class SimulationForm;
+
+namespace physik {
+class Messages;
+}
+
+class FileActions {
+public:
+  enum class Request { saveRun, openRun, trajectory, screenshot };
+  // Asks the user for a file name; an empty answer cancels. Tests put their
+  // own in place of the file dialog.
+  using FileChooser = std::function<QString(Request)>;
+
+  FileActions(SimulationForm &form, physik::Messages &messages);
+
+  void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
+
+  // Ctrl+S: to the file last saved or opened, or to one asked for.
+  void save();
+  // Ctrl+Shift+S.
+  void saveAs();
+  // Ctrl+O.
+  void open();
+  // Ctrl+T: starts recording a trajectory (asks for the file; the frame on
+  // show is its first) or stops it.
+  void toggleRecording();
+  // F12.
+  void screenshot();
+
+  // The same without asking; each returns whether it worked.
+  bool saveTo(const QString &path);
+  bool openFrom(const QString &path);
+  bool startRecording(const QString &path);
+  void stopRecording();
+  bool writeScreenshot(const QString &path);
+
+  // For the info overlay's sign.
+  bool isRecording() const { return trajectory_.isOpen(); }
+  const QString &currentFile() const { return currentFile_; }
+
+  // After every tick: records a frame when the tick took a step.
+  void afterTick();
+
+  // The start the command line asked for: the run opened from a state file
+  // (already checked), or a seed and a mode for the start-up run.
+  void applyStart(const batch::StartOptions &options, batch::Run run);
+
+private:
+  void tell(const std::string &text);
+
+  SimulationForm &form_;
+  physik::Messages &messages_;
+  FileChooser chooseFile_;
+  QString currentFile_;
+  files::TrajectoryWriter trajectory_;
+  std::int64_t lastRecordedStep_ = -1;
+};
+
+// Ctrl+S, Ctrl+Shift+S, Ctrl+O, Ctrl+T and F12 on the window.
+void bindFileKeys(QWidget &window, FileActions &actions);
+
+// The file dialog, asked for each request with its own caption and filter.
+QString askForFile(QWidget *parent, FileActions::Request request);
