@@ -1,5 +1,6 @@
 #include "batch/batch_run.h"
 #include "cli/command_line.h"
+#include "headless/headless_screenshot.h"
 #include "window/file_actions.h"
 #include "window/message_box.h"
 #include "window/simulation_form.h"
@@ -22,8 +23,10 @@ int main(int argc, char **argv) {
   case cli::Action::badUsage:
     std::cerr << "springshell: " << line.text << '\n';
     return batch::exitBadUsage;
-  case cli::Action::headless:
-    return batch::runBatch(line.batch, nullptr, std::cerr);
+  case cli::Action::headless: {
+    headless::HeadlessScreenshooter screenshooter;
+    return batch::runBatch(line.batch, &screenshooter, std::cerr);
+  }
   case cli::Action::window:
     break;
   }

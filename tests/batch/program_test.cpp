@@ -106,6 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
         ProgramCase{"TrajectoryIntoAMissingFolder",
                     "--headless --steps 1 --trajectory /no/such/folder/t.xyz",
                     4, "/no/such/folder/t.xyz: cannot create it"},
+        ProgramCase{"ScreenshotIntoAMissingFolder",
+                    "--headless --steps 1 --screenshot /no/such/folder/s.png",
+                    4, "/no/such/folder/s.png"},
         ProgramCase{"TrajectoryOnAFullDisk",
                     "--headless --steps 400 --trajectory /dev/full", 4,
                     "/dev/full: write failed"}),
@@ -126,6 +129,25 @@ TEST(Program, HeadlessRunWritesWhatWasAsked) {
   for (std::string line; std::getline(text, line);)
     frames += line.rfind("Lattice=", 0) == 0;
   EXPECT_EQ(frames, 4);
+}
+
+// Drawn with EGL's surfaceless platform: no X server is reachable here.
+TEST(Program, HeadlessScreenshotIsAPngOfTheStartUpViewSize) {
+  const std::string png = tmp + "program_shot.png";
+  const Outcome outcome =
+      runProgram("--headless --steps 3 --screenshot " + png);
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+  const std::string bytes = contentsOf(png);
+  ASSERT_GT(bytes.size(), 24u);
+  EXPECT_EQ(bytes.substr(1, 3), "PNG");
+  const auto bigEndian = [&](std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t k = 0; k < 4; ++k)
+      v = v << 8 | static_cast<unsigned char>(bytes[at + k]);
+    return v;
+  };
+  EXPECT_EQ(bigEndian(16), 1033u);
+  EXPECT_EQ(bigEndian(20), 655u);
 }
 
 TEST(Program, VersionAndHelpGoToStdout) {

@@ -1,0 +1,65 @@
+#include "headless/headless_screenshot.h"
+
+#include "display/frame_readback.h"
+#include "display/render.h"
+#include "display/scene_build.h"
+#include "files/atomic_write.h"
+#include "headless/egl_surface.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+
+#include <memory>
+
+namespace headless {
+
+namespace {
+
+class NoMessages final : public physik::Messages {
+public:
+  void showMessage(std::string_view) override {}
+};
+
+} // namespace
+
+std::string
+HeadlessScreenshooter::writeScreenshot(const physik::SimulationState &sim,
+                                       const files::ViewSettings &view,
+                                       const std::string &path) {
+  EglSurface surface;
+  if (const std::string error = surface.open(width_, height_); !error.empty())
+    return path + ": cannot draw without a display: " + error;
+  NoMessages messages;
+  glBasic::ViewState gl;
+  auto scene = std::make_unique<ogl::SceneState>();
+  // The window's own sequence: context, scene state, camera, viewport,
+  // then the opened run's camera and field of view.
+  glBasic::initGl(gl, glBasic::makeGlTarget(surface), messages);
+  if (!gl.hasContext)
+    return path + ": cannot draw without a display: the context lacks what the "
+                  "view needs";
+  ogl::initScene(*scene, gl);
+  glBasic::resizeViewport(gl, 0, 0, width_, height_);
+  gl.cameraFrame = view.cameraFrame;
+  glBasic::lookAt(gl, gl.cameraFrame.origin, {0, 0, 0}, gl.cameraFrame.ey);
+  glBasic::setProjection(gl, view.fieldOfView, static_cast<float>(gl.zNear),
+                         static_cast<float>(gl.zFar));
+  ogl::buildScene(*scene, gl, sim);
+  ogl::renderScene(*scene, gl);
+
+  glBasic::FramePixels pixels;
+  if (!glBasic::readFrame(gl, pixels))
+    return path + ": the drawn frame could not be read back";
+  const QImage image(pixels.rgb.data(), pixels.width, pixels.height,
+                     pixels.width * 3, QImage::Format_RGB888);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.save(&buffer, "PNG"))
+    return path + ": the frame could not be made into a PNG";
+  return files::writeFileAtomically(
+      path, std::string_view(png.constData(), png.size()));
+}
+
+} // namespace headless

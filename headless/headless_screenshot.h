@@ -1,0 +1,29 @@
+// The headless run's screenshot: the 3-D view of a run drawn off-screen as
+// a freshly opened window of the start-up size would show it, saved as PNG.
+#pragma once
+
+#include "batch/batch_run.h"
+
+#include <cstdint>
+
+namespace headless {
+
+// The drawing area of the window at its start-up size.
+inline constexpr std::int32_t screenshotWidth = 1033;
+inline constexpr std::int32_t screenshotHeight = 655;
+
+class HeadlessScreenshooter final : public batch::Screenshooter {
+public:
+  explicit HeadlessScreenshooter(std::int32_t width = screenshotWidth,
+                                 std::int32_t height = screenshotHeight)
+      : width_(width), height_(height) {}
+  std::string writeScreenshot(const physik::SimulationState &sim,
+                              const files::ViewSettings &view,
+                              const std::string &path) override;
+
+private:
+  std::int32_t width_;
+  std::int32_t height_;
+};
+
+} // namespace headless
