@@ -1,0 +1,54 @@
+// States the benchmarks share: the start-up assembly and a full table of
+// 1000 particles made of copies of it.
+#pragma once
+
+#include "simulation/builder.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace benchsupport {
+
+inline std::unique_ptr<physik::SimulationState> startUpAssembly() {
+  auto state = std::make_unique<physik::SimulationState>();
+  Vektor::initUnitFrame(state->unitFrame);
+  physik::initSimulation(*state);
+  return state;
+}
+
+// Copies of the start-up shell on a 3 x 3 grid across the wrapped x-y
+// square, in layers along z, until the table is full; the last copy is cut
+// short and keeps the springs and triangles among the particles it has.
+inline std::unique_ptr<physik::SimulationState> fullTable() {
+  const auto shell = startUpAssembly();
+  const int shellSize = shell->particleCount;
+  auto state = std::make_unique<physik::SimulationState>();
+  Vektor::initUnitFrame(state->unitFrame);
+  const float spacing = 500.0f / 3;
+  for (int copy = 0; state->particleCount < physik::maxParticles; ++copy) {
+    const Vektor::Vector3 shift{spacing * (copy % 3), spacing * (copy / 3 % 3),
+                                200.0f * (copy / 9)};
+    const int first = state->particleCount;
+    const int count = std::min(shellSize, physik::maxParticles - first);
+    for (int i = 1; i <= count; ++i) {
+      physik::Particle p = shell->particles[i];
+      p.position = Vektor::addVectors(p.position, shift);
+      state->particles[first + i] = p;
+      for (int j = 1; j <= count; ++j)
+        state->bonds[first + i][first + j] = shell->bonds[i][j];
+    }
+    for (int t = 1; t <= shell->triangleCount; ++t) {
+      const physik::TriangleRef &r = shell->triangles[t];
+      if (std::max({r.a, r.b, r.c}) <= count)
+        state->triangles[++state->triangleCount] = {
+            static_cast<std::int16_t>(r.a + first),
+            static_cast<std::int16_t>(r.b + first),
+            static_cast<std::int16_t>(r.c + first)};
+    }
+    state->particleCount = first + count;
+  }
+  state->histogramBins = shell->histogramBins;
+  return state;
+}
+
+} // namespace benchsupport
