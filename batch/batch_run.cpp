@@ -1,5 +1,6 @@
 #include "batch/batch_run.h"
 
+#include "batch/trajectory_recorder.h"
 #include "files/state_file.h"
 #include "files/trajectory.h"
 
@@ -21,20 +22,6 @@ public:
 
 private:
   std::ostream &err_;
-};
-
-class TrajectoryRecorder final : public StepObserver {
-public:
-  TrajectoryRecorder(files::TrajectoryWriter &writer, std::int64_t every)
-      : writer_(writer), every_(every) {}
-  bool afterStep(const physik::SimulationState &sim,
-                 std::int64_t stepOfRun) override {
-    return stepOfRun % every_ != 0 || writer_.writeFrame(sim);
-  }
-
-private:
-  files::TrajectoryWriter &writer_;
-  std::int64_t every_;
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 // outputs should cost next to nothing on top of the step.
 #include "batch/run_steps.h"
 #include "batch/start_up.h"
+#include "batch/trajectory_recorder.h"
 #include "bench/support/full_table.h"
 #include "files/state_file.h"
 #include "files/trajectory.h"
@@ -62,20 +63,6 @@ void BM_OpenFullStateFile(benchmark::State &bench) {
 
 enum class Loop { bareStep, headlessRun, headlessRunWithTrajectory };
 
-class TrajectoryEvery final : public batch::StepObserver {
-public:
-  TrajectoryEvery(files::TrajectoryWriter &writer, std::int64_t every)
-      : writer_(writer), every_(every) {}
-  bool afterStep(const physik::SimulationState &sim,
-                 std::int64_t step) override {
-    return step % every_ != 0 || writer_.writeFrame(sim);
-  }
-
-private:
-  files::TrajectoryWriter &writer_;
-  std::int64_t every_;
-};
-
 // range(0): 0 the start-up assembly, 1 the full table; range(1): the loop.
 // Each iteration is 100 steps with a kick before every 50th.
 void BM_Steps(benchmark::State &bench) {
@@ -86,7 +73,7 @@ void BM_Steps(benchmark::State &bench) {
   files::TrajectoryWriter writer;
   const std::string path = scratchPath("trajectory.xyz");
   writer.open(path);
-  TrajectoryEvery trajectory(writer, 10);
+  batch::TrajectoryRecorder trajectory(writer, 10);
   const std::array<batch::StepObserver *, 1> withTrajectory{&trajectory};
   for (auto _ : bench) {
     switch (loop) {
