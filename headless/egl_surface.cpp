@@ -14,7 +14,10 @@ EglSurface::~EglSurface() {
     eglDestroySurface(display_, surface_);
   if (context_ != nullptr)
     eglDestroyContext(display_, context_);
-  eglTerminate(display_);
+  // The display itself stays initialised: EGL hands out the same one to
+  // every caller of the process, and terminating it unloads Mesa's driver,
+  // whose own leftovers the leak checker could then no longer tell apart.
+  eglReleaseThread();
 }
 
 std::string EglSurface::open(std::int32_t width, std::int32_t height) {

@@ -51,11 +51,13 @@ protected:
     return path;
   }
 
-  // The keys are window shortcuts: they reach an active window only.
+  // The keys are window shortcuts: they reach the active window only. Other
+  // tests' windows on the same X server may hold the server's focus, so the
+  // window is made Qt's active one right before the key, which Qt delivers
+  // at once (no event in between could take the activation away).
   void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    form->activateWindow();
     QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_EQ(QApplication::activeWindow(), form.get());
     QTest::keyClick(form.get(), key, modifiers);
   }
 
