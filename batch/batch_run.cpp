@@ -3,6 +3,7 @@
 #include "batch/trajectory_recorder.h"
 #include "files/state_file.h"
 #include "files/trajectory.h"
+#include "simulation/time_step.h"
 
 #include <array>
 #include <string_view>
@@ -14,15 +15,6 @@ namespace {
 void say(std::ostream &err, std::string_view line) {
   err << "springshell: " << line << '\n';
 }
-
-class StreamMessages final : public physik::Messages {
-public:
-  explicit StreamMessages(std::ostream &err) : err_(err) {}
-  void showMessage(std::string_view text) override { say(err_, text); }
-
-private:
-  std::ostream &err_;
-};
 
 } // namespace
 
@@ -55,8 +47,6 @@ int runBatch(const BatchOptions &options, Screenshooter *shooter,
     return exitBadInput;
   }
   physik::SimulationState &sim = *start.run.sim;
-  StreamMessages messages(err);
-  sim.messages = &messages;
 
   files::TrajectoryWriter trajectory;
   TrajectoryRecorder recorder(trajectory, options.trajectoryEvery);
@@ -76,6 +66,8 @@ int runBatch(const BatchOptions &options, Screenshooter *shooter,
   }
 
   const RunEnd end = runSteps(sim, options.plan, active);
+  if (end == RunEnd::stoppedNonFinite)
+    say(err, physik::nonFiniteStopMessage);
   if (end == RunEnd::observerFailed) {
     say(err, trajectory.error());
     return exitWriteFailed;

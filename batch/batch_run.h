@@ -30,7 +30,7 @@ struct StartOptions {
   // Seeds the random source after the start is opened.
   std::optional<std::uint32_t> seed;
   // The attraction mode, 0 to 2.
-  std::optional<std::int16_t> mode;
+  std::optional<physik::AttractionMode> mode;
 };
 
 struct BatchOptions {

@@ -6,14 +6,12 @@ namespace batch {
 
 RunEnd runSteps(physik::SimulationState &sim, const StepPlan &plan,
                 std::span<StepObserver *const> observers) {
-  const std::int16_t pausedBefore = sim.paused;
-  sim.paused = physik::flagFalse;
+  const bool pausedBefore = sim.paused;
+  sim.paused = false;
   for (std::int64_t k = 1; k <= plan.steps; ++k) {
     if (plan.kickEvery > 0 && k % plan.kickEvery == 0)
       physik::requestShake(sim);
-    physik::stepSimulation(sim);
-    // Only the stop for a value that is not finite pauses a step.
-    if (sim.paused == physik::flagTrue)
+    if (physik::stepSimulation(sim) == physik::StepOutcome::stoppedNonFinite)
       return RunEnd::stoppedNonFinite;
     for (StepObserver *observer : observers)
       if (!observer->afterStep(sim, k)) {

@@ -28,8 +28,8 @@ struct StepPlan {
 enum class RunEnd { done, stoppedNonFinite, observerFailed };
 
 // Runs the steps whatever `sim.paused` says and leaves the flag as it was.
-// A step that would give a value that is not finite ends the run (the
-// step's own message goes to `sim.messages`, and the run stays paused).
+// A step that would give a value that is not finite ends the run, which
+// then stays paused; telling the user is the caller's.
 RunEnd runSteps(physik::SimulationState &sim, const StepPlan &plan,
                 std::span<StepObserver *const> observers);
 

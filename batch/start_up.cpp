@@ -1,5 +1,6 @@
 #include "batch/start_up.h"
 
+#include "flatview/flat_view.h"
 #include "simulation/builder.h"
 #include "simulation/random_source.h"
 
@@ -11,10 +12,12 @@ Run startUpRun() {
   physik::SimulationState &sim = *run.sim;
   sim.random->seed(physik::startUpSeed);
   Vektor::initUnitFrame(sim.unitFrame);
-  physik::initSimulation(sim, nullptr);
+  physik::initSimulation(sim);
   run.view.cameraFrame = files::startUpCameraFrame(sim.unitFrame);
   run.view.fieldOfView = 80.0f;
-  run.view.flatFrame = sim.flatFrame;
+  flatview::FlatView flat;
+  flatview::initFlatView(flat, sim.unitFrame, nullptr);
+  run.view.flatFrame = flat.flatFrame;
   return run;
 }
 

@@ -56,7 +56,7 @@ void readOptions(const QCommandLineParser &parser, CommandLine &line) {
         parser, "seed", 0, std::numeric_limits<std::uint32_t>::max()));
   if (isSet("mode"))
     line.start.mode =
-        static_cast<std::int16_t>(wholeNumber(parser, "mode", 0, 2));
+        static_cast<physik::AttractionMode>(wholeNumber(parser, "mode", 0, 2));
 
   const bool headless = isSet("headless");
   for (const char *name :

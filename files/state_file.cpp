@@ -62,11 +62,11 @@ StateJson particleJson(const SimulationState &sim, int i) {
   particle["position"] = vectorJson(p.position);
   particle["velocity"] = vectorJson(p.velocity);
   particle["force"] = vectorJson(sim.forces[i]);
-  particle["kind"] = p.kind;
-  particle["marked"] = p.marked == physik::flagTrue;
+  particle["kind"] = static_cast<int>(p.kind);
+  particle["marked"] = p.marked;
   StateJson springs = StateJson::array();
   for (int j = 1; j <= sim.particleCount; ++j)
-    if (j != i && sim.bonds[i][j] == 1)
+    if (j != i && sim.bonds[i][j])
       springs.push_back(j);
   particle["springs"] = std::move(springs);
   return particle;
@@ -164,10 +164,6 @@ bool readBool(const StateJson &value, const std::string &where) {
   return value.get<bool>();
 }
 
-std::int16_t readFlag(const StateJson &value, const std::string &where) {
-  return readBool(value, where) ? physik::flagTrue : physik::flagFalse;
-}
-
 Vector3 readVector(const StateJson &value, const std::string &where) {
   if (expectArray(value, where).size() != 3)
     fail(where, "expected 3 numbers, found " + std::to_string(value.size()));
@@ -257,9 +253,10 @@ void readParticle(const StateJson &value, int i, int count,
   p.velocity = readVector(value["velocity"], join(where, "velocity"));
   sim.forces[i] = readVector(value["force"], join(where, "force"));
   const std::string kindWhere = join(where, "kind");
-  p.kind = static_cast<std::int16_t>(readInteger(
-      value["kind"], physik::shellKind, physik::faceCentreKind, kindWhere));
-  p.marked = readFlag(value["marked"], join(where, "marked"));
+  p.kind = static_cast<physik::ParticleKind>(
+      readInteger(value["kind"], static_cast<int>(physik::shellKind),
+                  static_cast<int>(physik::faceCentreKind), kindWhere));
+  p.marked = readBool(value["marked"], join(where, "marked"));
   const std::string springsWhere = join(where, "springs");
   const StateJson &springs = expectArray(value["springs"], springsWhere);
   for (std::size_t k = 0; k < springs.size(); ++k) {
@@ -269,16 +266,16 @@ void readParticle(const StateJson &value, int i, int count,
         static_cast<int>(readInteger(springs[k], 1, count, partnerWhere));
     if (j == i)
       fail(partnerWhere, "a particle cannot be joined to itself");
-    if (sim.bonds[i][j] == 1)
+    if (sim.bonds[i][j])
       fail(partnerWhere, "particle " + std::to_string(j) + " is listed twice");
-    sim.bonds[i][j] = 1;
+    sim.bonds[i][j] = true;
   }
 }
 
 void checkSpringsSymmetric(const SimulationState &sim) {
   for (int i = 1; i <= sim.particleCount; ++i)
     for (int j = 1; j <= sim.particleCount; ++j)
-      if (sim.bonds[i][j] == 1 && sim.bonds[j][i] != 1)
+      if (sim.bonds[i][j] && !sim.bonds[j][i])
         fail("particle " + std::to_string(i) + ".springs",
              "joined to particle " + std::to_string(j) +
                  ", which does not list it among its springs");
@@ -289,15 +286,15 @@ void readTriangle(const StateJson &value, int t, SimulationState &sim) {
   if (expectArray(value, where).size() != 3)
     fail(where,
          "expected 3 particle numbers, found " + std::to_string(value.size()));
-  std::int16_t corner[3];
+  std::int32_t corner[3];
   for (int k = 0; k < 3; ++k)
-    corner[k] = static_cast<std::int16_t>(readInteger(
+    corner[k] = static_cast<std::int32_t>(readInteger(
         value[k], 1, sim.particleCount, where + "[" + std::to_string(k) + "]"));
   for (int k = 0; k < 3; ++k) {
     const int a = corner[k], b = corner[(k + 1) % 3];
     if (a == b)
       fail(where, "particle " + std::to_string(a) + " is two of its corners");
-    if (sim.bonds[a][b] != 1)
+    if (!sim.bonds[a][b])
       fail(where, "its corners " + std::to_string(a) + " and " +
                       std::to_string(b) + " are not joined by a spring");
   }
@@ -321,9 +318,9 @@ void readRun(const StateJson &root, SimulationState &sim, ViewSettings &view) {
                 "attractionMode", "random", "camera", "flatFrame", "particles",
                 "triangles"});
   sim.stepCount = readInteger(root["stepCount"], 0, INT64_MAX, "stepCount");
-  sim.paused = readFlag(root["paused"], "paused");
-  sim.shakeRequested = readFlag(root["pendingKick"], "pendingKick");
-  sim.attractionMode = static_cast<std::int16_t>(
+  sim.paused = readBool(root["paused"], "paused");
+  sim.shakeRequested = readBool(root["pendingKick"], "pendingKick");
+  sim.attractionMode = static_cast<physik::AttractionMode>(
       readInteger(root["attractionMode"], 0, 2, "attractionMode"));
   readRandom(root["random"], sim);
 
@@ -403,9 +400,9 @@ std::string stateFileText(const SimulationState &sim,
   appendField(text, "format", stateFormatName);
   appendField(text, "version", stateFormatVersion);
   appendField(text, "stepCount", sim.stepCount);
-  appendField(text, "paused", sim.paused == physik::flagTrue);
-  appendField(text, "pendingKick", sim.shakeRequested == physik::flagTrue);
-  appendField(text, "attractionMode", sim.attractionMode);
+  appendField(text, "paused", sim.paused);
+  appendField(text, "pendingKick", sim.shakeRequested);
+  appendField(text, "attractionMode", static_cast<int>(sim.attractionMode));
   appendField(text, "random", randomJson(sim));
   StateJson camera = StateJson::object();
   camera["frame"] = frameJson(view.cameraFrame);

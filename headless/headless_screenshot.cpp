@@ -1,5 +1,6 @@
 #include "headless/headless_screenshot.h"
 
+#include "display/camera_moves.h"
 #include "display/frame_readback.h"
 #include "display/render.h"
 #include "display/scene_build.h"
@@ -43,8 +44,9 @@ HeadlessScreenshooter::writeScreenshot(const physik::SimulationState &sim,
   glBasic::resizeViewport(gl, 0, 0, width_, height_);
   gl.cameraFrame = view.cameraFrame;
   glBasic::lookAt(gl, gl.cameraFrame.origin, {0, 0, 0}, gl.cameraFrame.ey);
-  glBasic::setProjection(gl, view.fieldOfView, static_cast<float>(gl.zNear),
-                         static_cast<float>(gl.zFar));
+  // As the window's setFieldOfView sets it.
+  glBasic::setProjection(gl, glBasic::clampedFieldOfView(view.fieldOfView),
+                         glBasic::zoomNear, glBasic::zoomFar);
   ogl::buildScene(*scene, gl, sim);
   ogl::renderScene(*scene, gl);
 

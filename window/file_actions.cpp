@@ -126,7 +126,7 @@ void FileActions::afterTick() {
 
 bool FileActions::writeScreenshot(const QString &path) {
   QImage image;
-  if (form_.anzeigePicture->glViewShown()) {
+  if (form_.viewPicture().glViewShown()) {
     glBasic::FramePixels pixels;
     if (glBasic::readFrame(form_.gl(), pixels))
       image = QImage(pixels.rgb.data(), pixels.width, pixels.height,
@@ -134,7 +134,7 @@ bool FileActions::writeScreenshot(const QString &path) {
                   .copy();
   } else {
     // The flat canvas as the view paints it, at the screen's pixel density.
-    ViewPicture &view = *form_.anzeigePicture;
+    ViewPicture &view = form_.viewPicture();
     image = view.grab(view.contentsRect()).toImage();
   }
   if (image.isNull()) {

@@ -63,6 +63,8 @@ public:
   bool loaded() const { return loaded_; }
   // Save, open, trajectory and screenshot, on their keys.
   FileActions &fileActions() { return *fileActions_; }
+  // The view, with the picture on show.
+  ViewPicture &viewPicture() { return *anzeigePicture; }
 
   // What a state file keeps of the views.
   files::ViewSettings viewSettings() const;

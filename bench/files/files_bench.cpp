@@ -78,7 +78,7 @@ void BM_Steps(benchmark::State &bench) {
   for (auto _ : bench) {
     switch (loop) {
     case Loop::bareStep:
-      state->paused = physik::flagFalse;
+      state->paused = false;
       for (std::int64_t k = 1; k <= steps; ++k) {
         if (k % 50 == 0)
           physik::requestShake(*state);

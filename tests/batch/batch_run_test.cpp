@@ -18,8 +18,8 @@ using testsupport::contentsOf;
 // The same run done by hand with the core alone.
 void stepByHand(physik::SimulationState &sim, std::int64_t steps,
                 std::int64_t kickEvery) {
-  const std::int16_t paused = sim.paused;
-  sim.paused = physik::flagFalse;
+  const bool paused = sim.paused;
+  sim.paused = false;
   for (std::int64_t k = 1; k <= steps; ++k) {
     if (kickEvery > 0 && k % kickEvery == 0)
       physik::requestShake(sim);
@@ -38,7 +38,7 @@ protected:
 TEST_F(HeadlessRun, FromTheStartUpAssemblyEqualsTheCoresOwnRun) {
   batch::BatchOptions options;
   options.start.seed = 9;
-  options.start.mode = 1;
+  options.start.mode = physik::AttractionMode::markedPairs;
   options.plan = {400, 50};
   options.saveFile = path("headless_startup.json");
   std::ostringstream err;
@@ -48,7 +48,7 @@ TEST_F(HeadlessRun, FromTheStartUpAssemblyEqualsTheCoresOwnRun) {
 
   batch::Run byHand = batch::startUpRun();
   byHand.sim->random->seed(9);
-  byHand.sim->attractionMode = 1;
+  byHand.sim->attractionMode = physik::AttractionMode::markedPairs;
   stepByHand(*byHand.sim, 400, 50);
   EXPECT_EQ(contentsOf(options.saveFile), testsupport::textOf(byHand));
   EXPECT_EQ(byHand.sim->stepCount, 400);
@@ -106,7 +106,7 @@ TEST_F(HeadlessRun,
   const files::LoadedRun out = files::readStateFile(options.saveFile);
   ASSERT_TRUE(out.ok()) << out.error;
   EXPECT_EQ(out.sim->stepCount, 0);
-  EXPECT_EQ(out.sim->paused, physik::flagTrue);
+  EXPECT_TRUE(out.sim->paused);
 }
 
 } // namespace

@@ -94,7 +94,7 @@ TEST(CommandLine, WindowTakesAStateFileSeedAndMode) {
   EXPECT_EQ(line.action, cli::Action::window);
   EXPECT_EQ(line.start.stateFile, "run.json");
   EXPECT_EQ(line.start.seed, 4294967295u);
-  EXPECT_EQ(line.start.mode, 2);
+  EXPECT_EQ(line.start.mode, physik::AttractionMode::allPairs);
 }
 
 TEST(CommandLine, HeadlessRunTakesEveryOption) {

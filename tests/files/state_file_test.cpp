@@ -33,7 +33,7 @@ bool sameBits(const Vektor::CoordFrame &a, const Vektor::CoordFrame &b) {
          sameBits(a.ey, b.ey) && sameBits(a.ez, b.ez);
 }
 
-class StateFileRoundTrip : public testing::TestWithParam<std::int16_t> {};
+class StateFileRoundTrip : public testing::TestWithParam<int> {};
 
 TEST_P(StateFileRoundTrip, SavedAgainGivesTheSameFile) {
   const batch::Run run = busyRun(GetParam());
@@ -93,7 +93,7 @@ TEST_P(StateFileRoundTrip, ContinuedRunIsIdenticalToTheSavedOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AttractionModes, StateFileRoundTrip,
-                         testing::Values<std::int16_t>(0, 1, 2));
+                         testing::Values(0, 1, 2));
 
 TEST(StateFile, RunWithEveryParticleRemovedRoundTrips) {
   batch::Run run = batch::startUpRun();

@@ -15,17 +15,17 @@
 
 namespace testsupport {
 
-inline batch::Run busyRun(std::int16_t mode, std::int64_t steps = 120) {
+inline batch::Run busyRun(int mode, std::int64_t steps = 120) {
   batch::Run run = batch::startUpRun();
   physik::SimulationState &sim = *run.sim;
-  sim.attractionMode = mode;
+  sim.attractionMode = static_cast<physik::AttractionMode>(mode);
   for (int i = 3; i <= sim.particleCount; i += 7)
-    sim.particles[i].marked = physik::flagTrue;
+    sim.particles[i].marked = true;
   batch::runSteps(sim, {steps, 25}, {});
   physik::bondByDistance(sim, 10, 45);
   physik::removeParticle(sim, 17);
   physik::requestShake(sim);
-  sim.paused = physik::flagFalse;
+  sim.paused = false;
   run.view.fieldOfView = 37.0f;
   run.view.cameraFrame =
       Vektor::rotateFrame(run.view.cameraFrame, {0, 0, 0}, {0, 0, 1}, 33.3f);

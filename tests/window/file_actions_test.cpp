@@ -44,7 +44,7 @@ protected:
   }
 
   // A run with every field in use, saved; returns its path.
-  std::string savedBusyRun(const char *name, std::int16_t mode = 1) {
+  std::string savedBusyRun(const char *name, int mode = 1) {
     const batch::Run run = testsupport::busyRun(mode);
     const std::string path = scratchFolder() + name;
     EXPECT_EQ(files::saveStateFile(path, *run.sim, run.view), "");
@@ -70,7 +70,7 @@ TEST_F(FileActionsTest, OpenedRunIsTheSavedOneAndSavesToTheSameFile) {
   ASSERT_TRUE(actions().openFrom(QString::fromStdString(path)))
       << messages.shown.at(0);
   EXPECT_EQ(firstDifference(windowText(), contentsOf(path)), "");
-  EXPECT_EQ(form->attractionButton->text(),
+  EXPECT_EQ(testsupport::child<QPushButton>(*form, "attractionButton")->text(),
             QStringLiteral("toggle attraction 1"));
   EXPECT_EQ(form->gl().fovY, 37.0);
   const std::string again = scratchFolder() + "window_open_again.json";
@@ -86,8 +86,8 @@ TEST_F(FileActionsTest, CtrlSAsksForANameTheFirstTimeOnlyAndCtrlShiftSAlways) {
   ASSERT_EQ(asked, std::vector{FileActions::Request::saveRun});
   EXPECT_EQ(firstDifference(contentsOf(first), windowText()), "");
 
-  form->pauseButton_Click();
-  form->timer_Timer();
+  testsupport::child<QPushButton>(*form, "pauseButton")->click();
+  form->tick();
   press(Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(asked.size(), 1u);
   EXPECT_EQ(firstDifference(contentsOf(first), windowText()), "");
@@ -131,7 +131,7 @@ class BadFileInTheWindow
 TEST_P(BadFileInTheWindow, ChangesNothing) {
   const std::string good = savedBusyRun("window_good.json");
   ASSERT_TRUE(actions().openFrom(QString::fromStdString(good)));
-  form->selectedParticle = 5;
+  form->setSelectedParticle(5);
   const physik::SimulationState *running = &sim();
   const std::string before = windowText();
   const glBasic::ViewState glBefore = form->gl();
@@ -148,7 +148,7 @@ TEST_P(BadFileInTheWindow, ChangesNothing) {
   EXPECT_EQ(firstDifference(windowText(), before), "");
   EXPECT_EQ(form->gl().modelviewMatrix, glBefore.modelviewMatrix);
   EXPECT_EQ(form->gl().projectionMatrix, glBefore.projectionMatrix);
-  EXPECT_EQ(form->selectedParticle, 5);
+  EXPECT_EQ(form->gestures().selectedParticle, 5);
   EXPECT_EQ(actions().currentFile(), QString::fromStdString(good));
 }
 
@@ -171,7 +171,7 @@ TEST_P(WindowAgainstHeadless, AreBitIdenticalStepForStep) {
   batch::StartResult window = batch::openStart(start);
   batch::StartResult headless = batch::openStart(start);
   ASSERT_EQ(window.error, "");
-  form->OGLcheckbox->setChecked(GetParam());
+  testsupport::child<QCheckBox>(*form, "OGLcheckbox")->setChecked(GetParam());
   actions().applyStart(start, std::move(window.run));
   // The flat view's drawing moves its frame's origin to the view's centre;
   // the comparison is of the runs.
@@ -179,11 +179,11 @@ TEST_P(WindowAgainstHeadless, AreBitIdenticalStepForStep) {
     return files::stateFileText(s, headless.run.view);
   };
   ASSERT_EQ(firstDifference(runText(sim()), runText(*headless.run.sim)), "");
-  ASSERT_EQ(sim().paused, physik::flagFalse);
+  ASSERT_FALSE(sim().paused);
   for (int k = 1; k <= 120; ++k) {
     if (k % 9 == 0)
-      form->tiltButton_Click();
-    form->timer_Timer();
+      testsupport::child<QPushButton>(*form, "tiltButton")->click();
+    form->tick();
     batch::runSteps(*headless.run.sim, {1, k % 9 == 0 ? 1 : 0}, {});
     ASSERT_EQ(firstDifference(runText(sim()), runText(*headless.run.sim)), "")
         << "step " << k;
@@ -195,13 +195,19 @@ INSTANTIATE_TEST_SUITE_P(Views, WindowAgainstHeadless,
                            return info.param ? "ThreeD" : "Flat";
                          });
 
+// The headless run without a state file starts where the window starts:
+// the same assembly, random source and views.
+TEST_F(FileActionsTest, HeadlessStartUpRunIsTheWindowsStartUpRun) {
+  EXPECT_EQ(firstDifference(windowText(), textOf(batch::startUpRun())), "");
+}
+
 TEST_F(FileActionsTest, SeedAndModeFromTheCommandLineApplyToTheStartUpRun) {
   batch::StartOptions start;
   start.seed = 99;
-  start.mode = 2;
+  start.mode = physik::AttractionMode::allPairs;
   actions().applyStart(start, batch::startUpRun());
-  EXPECT_EQ(sim().attractionMode, 2);
-  EXPECT_EQ(form->attractionButton->text(),
+  EXPECT_EQ(sim().attractionMode, physik::AttractionMode::allPairs);
+  EXPECT_EQ(testsupport::child<QPushButton>(*form, "attractionButton")->text(),
             QStringLiteral("toggle attraction 2"));
   std::mt19937 seeded(99);
   EXPECT_TRUE(sim().ownRandomSource().engine() == seeded);
@@ -213,12 +219,12 @@ TEST_F(FileActionsTest, CtrlTRecordsAFrameForEveryStepUntilPressedAgain) {
   press(Qt::Key_T, Qt::ControlModifier);
   ASSERT_TRUE(actions().isRecording());
   EXPECT_TRUE(form->windowTitle().contains(QStringLiteral("recording")));
-  form->pauseButton_Click();
+  testsupport::child<QPushButton>(*form, "pauseButton")->click();
   for (int k = 0; k < 5; ++k)
-    form->timer_Timer();
-  form->pauseButton_Click();
+    form->tick();
+  testsupport::child<QPushButton>(*form, "pauseButton")->click();
   // Paused ticks take no step and record nothing.
-  form->timer_Timer();
+  form->tick();
   press(Qt::Key_T, Qt::ControlModifier);
   EXPECT_FALSE(actions().isRecording());
   EXPECT_EQ(form->windowTitle(), QStringLiteral("Form1"));
@@ -233,9 +239,9 @@ TEST_F(FileActionsTest, CtrlTRecordsAFrameForEveryStepUntilPressedAgain) {
 
 TEST_F(FileActionsTest, RecordingOnAFullDiskStopsAndSaysSo) {
   ASSERT_TRUE(actions().startRecording(QStringLiteral("/dev/full")));
-  form->pauseButton_Click();
+  testsupport::child<QPushButton>(*form, "pauseButton")->click();
   for (int k = 0; k < 400 && actions().isRecording(); ++k)
-    form->timer_Timer();
+    form->tick();
   EXPECT_FALSE(actions().isRecording());
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_NE(messages.shown[0].find("/dev/full: write failed"),
@@ -243,7 +249,7 @@ TEST_F(FileActionsTest, RecordingOnAFullDiskStopsAndSaysSo) {
 }
 
 TEST_F(FileActionsTest, F12SavesThe3DFrameOnShowInDevicePixels) {
-  form->timer_Timer();
+  form->tick();
   const std::string path = scratchFolder() + "window_3d.png";
   answer = QString::fromStdString(path);
   press(Qt::Key_F12);
@@ -251,7 +257,7 @@ TEST_F(FileActionsTest, F12SavesThe3DFrameOnShowInDevicePixels) {
   const QImage saved(QString::fromStdString(path));
   ASSERT_FALSE(saved.isNull());
   const QImage shown =
-      form->anzeigePicture->glView().grabFramebuffer().convertToFormat(
+      form->viewPicture().glView().grabFramebuffer().convertToFormat(
           QImage::Format_RGB888);
   EXPECT_EQ(saved.size(),
             QSize(form->gl().viewport[2], form->gl().viewport[3]));
@@ -285,21 +291,20 @@ TEST_F(FileActionsTest, HeadlessScreenshotIsTheFrameTheWindowShows) {
 }
 
 TEST_F(FileActionsTest, FlatViewScreenshotIsTheCanvasOnShow) {
-  form->OGLcheckbox->setChecked(false);
-  form->pauseButton_Click();
-  form->timer_Timer();
+  testsupport::child<QCheckBox>(*form, "OGLcheckbox")->setChecked(false);
+  testsupport::child<QPushButton>(*form, "pauseButton")->click();
+  form->tick();
   const std::string path = scratchFolder() + "window_flat.png";
   ASSERT_TRUE(actions().writeScreenshot(QString::fromStdString(path)));
   const QImage saved(QString::fromStdString(path));
   const QImage shown =
-      form->anzeigePicture->grab(form->anzeigePicture->contentsRect())
-          .toImage();
+      form->viewPicture().grab(form->viewPicture().contentsRect()).toImage();
   EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32),
             shown.convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(FileActionsTest, ScreenshotIntoAMissingFolderIsTold) {
-  form->timer_Timer();
+  form->tick();
   EXPECT_FALSE(
       actions().writeScreenshot(QStringLiteral("/no/such/folder/s.png")));
   ASSERT_EQ(messages.shown.size(), 1u);
