@@ -1,5 +1,5 @@
-// Saving and opening a full state of 1000 particles (about 3200 springs and
-// 2600 triangles), and the headless run's steps per second against the bare
+// Saving and opening a full state of 1000 particles (2843 springs and 2476
+// triangles), and the headless run's steps per second against the bare
 // step on the same state: the run's loop, its kicks and its per-step
 // outputs should cost next to nothing on top of the step.
 #include "batch/run_steps.h"
