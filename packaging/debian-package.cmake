@@ -4,12 +4,12 @@ set(CPACK_PACKAGE_VENDOR "springshell developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "real-time simulation of a shell of particles joined by springs")
 set(CPACK_PACKAGE_DESCRIPTION
-    "springshell simulates a closed shell of spring-connected particles in real time:\n"
-    "a truncated icosahedron of 60 particles with one more particle at the centre\n"
-    "of each of its 32 faces. The particles move under springs, a switchable pair\n"
-    "attraction, short-range repulsion and damping. The assembly is drawn in 3-D\n"
-    "with OpenGL or as a flat projection, and is steered with the mouse and a few\n"
-    "buttons.")
+    "springshell simulates a closed shell of spring-connected particles in real\n"
+    "time: a truncated icosahedron of 60 particles with one more particle at the\n"
+    "centre of each of its 32 faces. The particles move under springs, a\n"
+    "switchable pair attraction, short-range repulsion and damping. The assembly\n"
+    "is drawn in 3-D with OpenGL or as a flat projection, and is steered with the\n"
+    "mouse and a few buttons.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(SPRINGSHELL_PACKAGE_MAINTAINER
     "Seed 194113fa maintainers <maintainers@users.noreply.c-seed-194113fa.example>"
