@@ -201,8 +201,8 @@ void BM_WholeTick(benchmark::State &state) {
 }
 BENCHMARK(BM_WholeTick)->Unit(benchmark::kMillisecond);
 
-// Putting the drawn frame on the screen: the view copies its framebuffer
-// into its window and swaps, within the present.
+// Putting the drawn frame on the screen: the view swaps its window's
+// buffers, within the present.
 void BM_Present(benchmark::State &state) {
   ogl::buildScene(*tick->scene, tick->gl, *tick->sim);
   ogl::renderScene(*tick->scene, tick->gl);
