@@ -67,6 +67,7 @@ void ImagePicture::clear() {
     image_.fill(background_);
   textX_ = 0;
   textY_ = 0;
+  ++clears_;
 }
 
 void ImagePicture::printNumber(double value) {

@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QSize>
 
+#include <cstdint>
+
 class ImagePicture final : public flatview::Picture {
 public:
   ImagePicture(QColor background, QColor foreground, QSize size = {1, 1});
@@ -20,6 +22,8 @@ public:
   const QImage &image() const { return image_; }
   QColor background() const { return background_; }
   QColor foreground() const { return foreground_; }
+  // How often the picture was cleared: each clear starts a new drawing.
+  std::uint64_t clears() const { return clears_; }
 
   double scaleWidth() const override;
   double scaleHeight() const override;
@@ -41,4 +45,5 @@ private:
   QFont font_;
   double textX_ = 0;
   double textY_ = 0;
+  std::uint64_t clears_ = 0;
 };

@@ -28,6 +28,12 @@ ViewPicture::ViewPicture(QWidget *parent)
 void ViewPicture::showGlView(bool shown) {
   if (shown == glViewShown())
     return;
+  if (shown) {
+    keptFrame_ = QImage();
+  } else {
+    keptFrame_ = glView_->grabFramebuffer();
+    keptUntilClear_ = flatPicture_.clears();
+  }
   glView_->setVisible(shown);
   update();
 }
@@ -48,8 +54,11 @@ void ViewPicture::setMouseUpHandler(MouseHandler handler) {
 
 void ViewPicture::paintEvent(QPaintEvent *event) {
   if (!glViewShown()) {
+    if (flatPicture_.clears() != keptUntilClear_)
+      keptFrame_ = QImage();
     QPainter painter(this);
-    painter.drawImage(contentsRect().topLeft(), flatPicture_.image());
+    painter.drawImage(contentsRect().topLeft(),
+                      keptFrame_.isNull() ? flatPicture_.image() : keptFrame_);
   }
   QFrame::paintEvent(event);
 }

@@ -2,6 +2,11 @@
 // OpenGL surface of the 3-D display, shown while "OGL" is ticked, and the
 // flat view's canvas, a white image that keeps its drawing until the next
 // flat draw. Mouse events reach the view itself in either mode.
+//
+// When the flat picture is chosen, the last 3-D frame stays on show until
+// the flat view first draws (a paused run does not draw it): the view keeps
+// the frame as an image and paints it in place of the flat canvas, so the
+// axis gauge still lies over it.
 #pragma once
 
 #include "window/gl_view.h"
@@ -9,6 +14,9 @@
 #include "window/mouse_codes.h"
 
 #include <QFrame>
+#include <QImage>
+
+#include <cstdint>
 
 #include <functional>
 
@@ -26,7 +34,8 @@ public:
   GlView &glView() { return *glView_; }
   ImagePicture &flatPicture() { return flatPicture_; }
 
-  // Which picture is on show: the 3-D surface or the flat canvas.
+  // Which picture is on show: the 3-D surface or the flat canvas (with the
+  // last 3-D frame on it until the flat view first draws).
   void showGlView(bool shown);
   bool glViewShown() const;
 
@@ -51,6 +60,10 @@ private:
 
   GlView *glView_;
   ImagePicture flatPicture_;
+  // The 3-D frame on show when the flat picture was chosen, and the flat
+  // canvas's clear count then: it is shown until the next clear.
+  QImage keptFrame_;
+  std::uint64_t keptUntilClear_ = 0;
   MouseHandler mouseDown_;
   MouseHandler mouseMove_;
   MouseHandler mouseUp_;
