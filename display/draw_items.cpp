@@ -126,15 +126,37 @@ void drawLinesEachApart(const SceneState &state) {
   }
 }
 
+// Whether every triangle that will be drawn is opaque. Blended with
+// (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA), an opaque fragment comes out as
+// its own colour, so blending them changes no pixel; without it the renderer
+// need not read the framebuffer under every fragment.
+bool trianglesOpaque(const SceneState &state) {
+  const auto &list = state.itemsByKind[triangleKind];
+  for (std::int32_t k = 1; k <= list[0]; ++k)
+    if (state.oglItems[list[k]].alpha != 1)
+      return false;
+  return true;
+}
+
 } // namespace
 
 void drawItems(const SceneState &state, DrawPass pass) {
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // The stencil buffer is never used. Cleared together with the depth, the
+  // combined depth and stencil buffer is filled whole, instead of the depth
+  // being written around every pixel's stencil bits.
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   if (pass != DrawPass::everything) {
     drawNamedPoints(state);
     return;
   }
+  const bool opaque = trianglesOpaque(state);
+  if (opaque)
+    glDisable(GL_BLEND);
   drawTriangles(state);
+  // Blending stays on for the rest: smooth lines and points leave partly
+  // covered, translucent fragments at their edges.
+  if (opaque)
+    glEnable(GL_BLEND);
   drawLines(state);
   drawPoints(state);
 }

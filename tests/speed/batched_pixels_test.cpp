@@ -1,5 +1,7 @@
-// Drawing every primitive of a kind between one begin/end pair gives the
-// very pixels of one pair per primitive.
+// The fast drawing (every primitive of a kind between one begin/end pair,
+// the unused stencil cleared with the depth, opaque triangles unblended)
+// gives the very pixels of the plain one (one pair per primitive, every
+// fragment blended), at the program's camera placements.
 #include "tests/speed/speed_fixture.h"
 
 namespace {
@@ -38,7 +40,8 @@ TEST_P(BatchedPixelsTest, BatchedDrawingMatchesOnePairPerPrimitive) {
   ogl::drawItems(*scene, ogl::DrawPass::everything);
   const QImage batched = grab();
 
-  ASSERT_EQ(eachApart.size(), QSize(640, 420));
+  const double ratio = view->devicePixelRatioF();
+  ASSERT_EQ(eachApart.size(), QSize(640, 420) * ratio);
   ASSERT_EQ(batched.size(), eachApart.size());
   // The frame shows the assembly, not just the background.
   int lit = 0;
