@@ -35,6 +35,11 @@ protected:
       view_.swap();
   }
 
+  void resizeEvent(QResizeEvent *) override {
+    if (view_.framePending_)
+      view_.frameLost();
+  }
+
   bool event(QEvent *event) override {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -146,16 +151,7 @@ void GlView::resizeEvent(QResizeEvent *event) {
   // The window's buffers are made anew at the new size, without the frame.
   // It is drawn again once the window has taken the size.
   ++framebufferState_;
-  if (framePending_ || context_ == nullptr)
-    return;
   framePending_ = true;
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        if (framePending_)
-          frameLost();
-      },
-      Qt::QueuedConnection);
 }
 
 void GlView::paintEvent(QPaintEvent *) {}
@@ -185,6 +181,9 @@ void GlView::frameLost() {
   if (!surface_->isExposed() || !useContext())
     return;
   framePending_ = false;
+  // The renderer takes the window's new size at a swap: one swap first, so
+  // that the frame is drawn into buffers of the new size and stays there.
+  context_->swapBuffers(surface_);
   if (repaintHook_)
     repaintHook_();
   ++framebufferState_;

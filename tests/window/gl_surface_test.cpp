@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QWindow>
 
 #include <vector>
@@ -132,16 +133,21 @@ QImage opaque(const QImage &image) {
   return image.convertToFormat(QImage::Format_RGB32);
 }
 
+// Pixels that are not the black background.
+int litPixels(const QImage &frame) {
+  int lit = 0;
+  for (int y = 0; y < frame.height(); ++y)
+    for (int x = 0; x < frame.width(); ++x)
+      lit += (frame.pixel(x, y) & 0xFFFFFFu) != 0;
+  return lit;
+}
+
 TEST_F(FormTest, ClearingOglWhilePausedKeepsTheLastFrameUntilTheFlatViewDraws) {
   ViewPicture *view = viewOf(*form);
   form->tick();
   const QImage frame = opaque(view->glView().grabFramebuffer());
   ASSERT_FALSE(frame.isNull());
-  int lit = 0;
-  for (int y = 0; y < frame.height(); ++y)
-    for (int x = 0; x < frame.width(); ++x)
-      lit += (frame.pixel(x, y) & 0xFFFFFFu) != 0;
-  ASSERT_GT(lit, 1000);
+  ASSERT_GT(litPixels(frame), 1000);
 
   testsupport::child<QCheckBox>(*form, "OGLcheckbox")
       ->setCheckState(Qt::Unchecked);
@@ -166,6 +172,48 @@ TEST_F(FormTest, ClearingOglWhilePausedKeepsTheLastFrameUntilTheFlatViewDraws) {
                            .scaled(flat.size())
                            .convertToFormat(flat.format());
   EXPECT_EQ(after, flat);
+}
+
+} // namespace
+
+namespace {
+
+// Hidden and shown again, the GL window is exposed anew: it shows the frame
+// it kept, without drawing it again.
+TEST_F(FormTest, AnExposeShowsTheKeptFrameWithoutDrawingIt) {
+  GlView &gl = viewOf(*form)->glView();
+  form->tick();
+  const QImage frame = opaque(gl.grabFramebuffer());
+  const std::uint64_t state = gl.framebufferState();
+  QSignalSpy swapped(&gl, &GlView::frameSwapped);
+  gl.hide();
+  gl.show();
+  QTRY_VERIFY(swapped.count() >= 1);
+  EXPECT_EQ(gl.framebufferState(), state);
+  EXPECT_TRUE(opaque(gl.grabFramebuffer()) == frame);
+}
+
+// A new size gives the window new buffers without the frame: it is drawn
+// again at the new size and put on the screen before any tick, and the next
+// tick draws in full.
+TEST_F(FormTest, ANewSizeDrawsTheFrameAgainWithoutATick) {
+  GlView &gl = viewOf(*form)->glView();
+  form->tick();
+  const std::uint64_t state = gl.framebufferState();
+  QSignalSpy swapped(&gl, &GlView::frameSwapped);
+  form->resize(800, 560);
+  QTRY_COMPARE(form->size(), QSize(800, 560));
+  QTRY_VERIFY(swapped.count() >= 1);
+  EXPECT_NE(gl.framebufferState(), state);
+  const QImage redrawn = opaque(gl.grabFramebuffer());
+  EXPECT_EQ(redrawn.size(), gl.size() * gl.devicePixelRatioF());
+
+  const std::uint64_t before = gl.framebufferState();
+  form->tick();
+  EXPECT_NE(gl.framebufferState(), before);
+  const QImage ticked = opaque(gl.grabFramebuffer());
+  EXPECT_GT(litPixels(redrawn), 1000);
+  EXPECT_TRUE(ticked == redrawn);
 }
 
 } // namespace
