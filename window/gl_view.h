@@ -7,10 +7,12 @@
 //
 // The display draws straight into the window's back buffer whenever it likes
 // (in the timer tick, after makeCurrent) and presents with present(), which
-// swaps at once. The back buffer keeps the frame after the swap, so what is
-// drawn over the frame on show (the selection line) goes over that frame.
-// A frame the window lost (an expose, a new size, the window shown again) is
-// drawn again with the repaint hook and swapped.
+// swaps at once. The back buffer keeps the frame after the swap (Mesa's
+// software renderer copies it to the window and keeps it; the tests check
+// it), so what is drawn over the frame on show (the selection line) goes
+// over that frame, and an expose (the window shown again, uncovered) only
+// swaps again. A new size gives the window new buffers without the frame:
+// it is drawn again with the repaint hook and swapped.
 //
 // The window takes no input of its own: the pointer's events go to the
 // widgets under it, as if it were not there, and keyboard focus stays with
