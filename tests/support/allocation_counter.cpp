@@ -5,8 +5,11 @@
 
 namespace {
 
-bool counting = false;
-long allocations = 0;
+// Per thread: the tick runs on the thread that counts. Other threads (Qt's
+// reader of X events, woken by any window on the shared X server, the
+// renderer's own) allocate at times of their own, which a test must not see.
+thread_local bool counting = false;
+thread_local long allocations = 0;
 
 void *allocate(std::size_t size) {
   if (counting)
