@@ -16,7 +16,9 @@
 //
 // Run under Xvfb:
 //   xvfb-run -a -s "-screen 0 1920x1200x24" build/bench/live_bench
-#include "display/render.h"
+#include "display/draw_items.h"
+#include "display/pick.h"
+#include "display/render_state.h"
 #include "display/scene_build.h"
 #include "flatview/flat_view.h"
 #include "window/axis_picturebox.h"
@@ -134,7 +136,7 @@ public:
     const double start = now();
     form_.stepOnce();
     const double stepped = now();
-    ogl::buildScene(form_.scene(), form_.gl(), form_.sim());
+    ogl::buildScene(form_.scene(), form_.gl().cameraFrame, form_.sim());
     const double built = now();
     surface_.presentStart = surface_.presentEnd = 0;
     ogl::renderScene(form_.scene(), form_.gl());

@@ -2,8 +2,10 @@
 // window on the X server, with the display's state objects around it.
 #pragma once
 
+#include "display/draw_items.h"
 #include "display/gl_basic.h"
-#include "display/render.h"
+#include "display/pick.h"
+#include "display/render_state.h"
 #include "display/scene_build.h"
 #include "simulation/state.h"
 #include "window/gl_view.h"

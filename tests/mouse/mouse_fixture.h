@@ -4,7 +4,9 @@
 #pragma once
 
 #include "display/gl_basic.h"
-#include "display/render.h"
+#include "display/draw_items.h"
+#include "display/pick.h"
+#include "display/render_state.h"
 #include "tests/support/form_controls.h"
 #include "tests/support/shown_form.h"
 #include "window/axis_picturebox.h"

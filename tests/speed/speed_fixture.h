@@ -37,7 +37,7 @@ protected:
   }
 
   void drawScene() {
-    ogl::buildScene(*scene, gl, *sim);
+    ogl::buildScene(*scene, gl.cameraFrame, *sim);
     ogl::renderScene(*scene, gl);
   }
 };

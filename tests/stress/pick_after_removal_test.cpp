@@ -2,7 +2,9 @@
 // a removal those points must go on naming their particles: the pick then
 // stays on its particle and never names a number beyond the live ones.
 #include "display/gl_basic.h"
-#include "display/render.h"
+#include "display/draw_items.h"
+#include "display/pick.h"
+#include "display/render_state.h"
 #include "tests/support/fixed_uniform.h"
 #include "tests/support/form_controls.h"
 #include "tests/support/shown_form.h"

@@ -10,7 +10,9 @@
 #include "tests/support/form_controls.h"
 
 #include "display/gl_basic.h"
-#include "display/render.h"
+#include "display/draw_items.h"
+#include "display/pick.h"
+#include "display/render_state.h"
 #include "simulation/time_step.h"
 #include "window/axis_picturebox.h"
 #include "window/message_box.h"
