@@ -1,13 +1,13 @@
 // The timer tick with the 3-D view on the start-up assembly, stage by stage,
 // in a 1038 x 667 view. Run under Xvfb:
 //   xvfb-run -a -s "-screen 0 1920x1200x24" build/bench/display_tick_bench
-#include "display/frame_memory.h"
 #include "display/draw_items.h"
+#include "display/frame_memory.h"
 #include "display/pick.h"
 #include "display/render_state.h"
 #include "display/scene_build.h"
-#include "tests/support/reference_renderer.h"
 #include "simulation/builder.h"
+#include "tests/support/reference_renderer.h"
 #include "window/gl_view.h"
 #include "window/surface_format.h"
 

@@ -21,6 +21,7 @@
 #include "display/render_state.h"
 #include "display/scene_build.h"
 #include "flatview/flat_view.h"
+#include "tests/support/recording_messages.h"
 #include "window/axis_picturebox.h"
 #include "window/message_box.h"
 #include "window/simulation_form.h"
@@ -200,7 +201,7 @@ void liveTick(benchmark::State &state) {
   const int which = static_cast<int>(state.range(0));
   const bool staged = state.range(1) == 1;
   for (auto _ : state) {
-    RecordingMessages messages;
+    testsupport::RecordingMessages messages;
     SimulationForm form(messages);
     setUpCase(form, which);
     form.show();

@@ -1,5 +1,5 @@
 // The context, viewport, projection and camera on a real view.
-#include "tests/display/gl_fixture.h"
+#include "tests/support/gl_fixture.h"
 
 #include <QSurfaceFormat>
 #include <QTest>

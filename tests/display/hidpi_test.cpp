@@ -1,6 +1,6 @@
 // The view at two device pixels per logical pixel: the display takes
 // logical pixels and converts them itself.
-#include "tests/display/gl_fixture.h"
+#include "tests/support/gl_fixture.h"
 
 namespace {
 

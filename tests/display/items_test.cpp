@@ -1,6 +1,7 @@
 // The scene's typed records, the lists of drawn records and the palette.
 #include "display/palette.h"
 #include "display/scene_items.h"
+#include "tests/support/recording_messages.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +11,6 @@
 #include <vector>
 
 namespace {
-
-class RecordingMessages final : public physik::Messages {
-public:
-  void showMessage(std::string_view text) override { shown.emplace_back(text); }
-  std::vector<std::string> shown;
-};
 
 const char *const cornerZeroWarning =
     "dreieck aus mindestens einem oglpunkt mit oglix=0 erstellt";
@@ -29,7 +24,7 @@ protected:
   }
 
   std::unique_ptr<ogl::SceneState> scene = std::make_unique<ogl::SceneState>();
-  RecordingMessages messages;
+  testsupport::RecordingMessages messages;
 };
 
 struct PaletteEntry {

@@ -1,5 +1,5 @@
 // Drawing the items and picking the point under the cursor.
-#include "tests/display/gl_fixture.h"
+#include "tests/support/gl_fixture.h"
 
 #include <GL/gl.h>
 

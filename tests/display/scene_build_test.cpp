@@ -1,5 +1,5 @@
 // Turning the simulation state into coloured scene items and fog.
-#include "tests/display/gl_fixture.h"
+#include "tests/support/gl_fixture.h"
 
 #include "simulation/builder.h"
 

@@ -22,6 +22,8 @@ const CameraCase cameraCases[] = {
     {"zoomed in close", -75, -40, 120, 10, 0.5f},
 };
 
+void PrintTo(const CameraCase &c, std::ostream *out) { *out << c.what; }
+
 class BatchedPixelsTest : public SpeedTest,
                           public ::testing::WithParamInterface<CameraCase> {};
 

@@ -54,6 +54,8 @@ struct ChangeCase {
   bool rebuild = true;
 };
 
+void PrintTo(const ChangeCase &c, std::ostream *out) { *out << c.what; }
+
 class FrameChangeTest : public UnchangedFrameTest,
                         public ::testing::WithParamInterface<ChangeCase> {};
 

@@ -93,8 +93,8 @@ std::string checkWindowNumbers(const physik::SimulationState &sim,
       return say("drawn ", l.kind, " ", l.list.count, " of ", l.records);
     for (int k = 1; k <= l.list.count; ++k)
       if (l.list.numbers[k] < 1 || l.list.numbers[k] > l.records)
-        return say("drawn ", l.kind, "(", k, ") = ", l.list.numbers[k],
-                   " of ", l.records);
+        return say("drawn ", l.kind, "(", k, ") = ", l.list.numbers[k], " of ",
+                   l.records);
   }
   if (!(fieldOfView >= 10 && fieldOfView <= 160))
     return say("fieldOfView ", fieldOfView);

@@ -7,6 +7,7 @@
 
 #include "simulation/builder.h"
 #include "simulation/time_step.h"
+#include "tests/support/recording_messages.h"
 
 #include <gtest/gtest.h>
 
@@ -27,18 +28,12 @@ long soakSteps() {
   return std::strtol(text, nullptr, 10);
 }
 
-class Recorded final : public physik::Messages {
-public:
-  void showMessage(std::string_view text) override { shown.emplace_back(text); }
-  std::vector<std::string> shown;
-};
-
 class SoakTest : public testing::TestWithParam<int> {};
 
 TEST_P(SoakTest, EveryValueStaysFiniteThroughTheWholeRun) {
   const long steps = soakSteps();
   auto state = std::make_unique<physik::SimulationState>();
-  Recorded messages;
+  testsupport::RecordingMessages messages;
   state->messages = &messages;
   state->random->seed(physik::startUpSeed);
   Vektor::initUnitFrame(state->unitFrame);

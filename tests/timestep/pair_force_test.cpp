@@ -22,6 +22,10 @@ struct WrapCase {
   float expected;
 };
 
+void PrintTo(const WrapCase &c, std::ostream *out) {
+  *out << c.from << " to " << c.to;
+}
+
 class WrappedDeltaTest : public ::testing::TestWithParam<WrapCase> {};
 
 TEST_P(WrappedDeltaTest, TakesOnePeriodOffXAndYButNeverZ) {
@@ -325,6 +329,11 @@ INSTANTIATE_TEST_SUITE_P(
 struct RoundingCase {
   Vector3 pa, pb, va, vb;
 };
+
+void PrintTo(const RoundingCase &c, std::ostream *out) {
+  *out << "from (" << c.pa.x << ", " << c.pa.y << ", " << c.pa.z << ") to ("
+       << c.pb.x << ", " << c.pb.y << ", " << c.pb.z << ")";
+}
 
 class PairForceRoundingTest : public ::testing::TestWithParam<RoundingCase> {};
 

@@ -2,6 +2,7 @@
 // pausing, the kick, damping and integration, the histogram and the count.
 #include "simulation/time_step.h"
 #include "step_fixture.h"
+#include "tests/support/printers.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,8 @@ struct OutcomeCase {
   physik::StepOutcome outcome;
   bool steps;
 };
+
+void PrintTo(const OutcomeCase &c, std::ostream *out) { *out << c.name; }
 
 class OutcomeTest : public ::testing::TestWithParam<OutcomeCase> {};
 
@@ -122,6 +125,10 @@ struct DampingCase {
   physik::ParticleKind kind;
   bool damped;
 };
+
+void PrintTo(const DampingCase &c, std::ostream *out) {
+  physik::PrintTo(c.kind, out);
+}
 
 class DampingTest : public ::testing::TestWithParam<DampingCase> {};
 

@@ -176,6 +176,10 @@ struct ResizeCase {
   QSize view;
 };
 
+void PrintTo(const ResizeCase &c, std::ostream *out) {
+  *out << c.window.width() << "x" << c.window.height();
+}
+
 class FormResizeTest : public FormTest,
                        public testing::WithParamInterface<ResizeCase> {};
 

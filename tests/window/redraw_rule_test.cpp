@@ -25,6 +25,8 @@ struct RedrawCase {
   bool flatDrawn = false;
 };
 
+void PrintTo(const RedrawCase &c, std::ostream *out) { *out << c.name; }
+
 class RedrawRuleTest : public FormTest,
                        public testing::WithParamInterface<RedrawCase> {};
 

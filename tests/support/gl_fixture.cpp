@@ -1,4 +1,4 @@
-#include "tests/display/gl_fixture.h"
+#include "tests/support/gl_fixture.h"
 
 #include <QTest>
 
