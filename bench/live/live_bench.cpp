@@ -55,7 +55,9 @@ struct Stage {
     seconds += s;
     ++count;
   }
-  double msEach() const { return count > 0 ? 1000 * seconds / count : 0; }
+  double msEach() const {
+    return count > 0 ? 1000 * seconds / static_cast<double>(count) : 0;
+  }
 };
 
 double now() {
@@ -64,7 +66,7 @@ double now() {
     c.start();
     return c;
   }();
-  return clock.nsecsElapsed() * 1e-9;
+  return static_cast<double>(clock.nsecsElapsed()) * 1e-9;
 }
 
 // Sees every event the program handles: the timer's ticks and the window's
@@ -248,8 +250,8 @@ void liveTick(benchmark::State &state) {
 
     state.SetIterationTime(seconds);
     state.counters["steps_per_s"] = steps / seconds;
-    state.counters["ticks_per_s"] = ticks / seconds;
-    state.counters["frames_per_s"] = frames / seconds;
+    state.counters["ticks_per_s"] = static_cast<double>(ticks) / seconds;
+    state.counters["frames_per_s"] = static_cast<double>(frames) / seconds;
     state.counters["tick_ms"] = app->ticks.msEach();
     state.counters["update_ms"] = app->updates.msEach();
     state.counters["idle_pct"] =

@@ -42,7 +42,7 @@ void liveWindow(benchmark::State &state) {
     QElapsedTimer clock;
     clock.start();
     loop.exec();
-    const double seconds = clock.nsecsElapsed() * 1e-9;
+    const double seconds = static_cast<double>(clock.nsecsElapsed()) * 1e-9;
     const auto ticks = static_cast<double>(form.sim().stepCount - firstStep);
 
     state.SetIterationTime(seconds);

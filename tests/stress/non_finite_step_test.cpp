@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 // distance has no float.
                                 s.particles[61].position.z = 1e30f;
                               }}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &test) { return std::string(test.param.name); });
 
 TEST(NonFiniteStep, LargeButFiniteValuesRunOn) {
   auto state = std::make_unique<SimulationState>();

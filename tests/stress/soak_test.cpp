@@ -65,8 +65,8 @@ TEST_P(SoakTest, EveryValueStaysFiniteThroughTheWholeRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AttractionModes, SoakTest, testing::Values(0, 1, 2),
-                         [](const auto &info) {
-                           return "Mode" + std::to_string(info.param);
+                         [](const auto &test) {
+                           return "Mode" + std::to_string(test.param);
                          });
 
 } // namespace

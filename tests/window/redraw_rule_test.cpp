@@ -80,6 +80,6 @@ INSTANTIATE_TEST_SUITE_P(
                    .running = true,
                    .ogl = Qt::Unchecked,
                    .spoiled = true}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &test) { return std::string(test.param.name); });
 
 } // namespace
