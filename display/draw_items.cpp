@@ -1,27 +1,21 @@
-#include "display/render.h"
+#include "display/draw_items.h"
 
 #include "display/frame_memory.h"
 
 #include <GL/gl.h>
 
-#include <cmath>
-
 namespace ogl {
 
 namespace {
 
-// The item number a line or triangle keeps in a coordinate, or 0 when it
-// does not name a current item: such a primitive is not drawn.
-std::int32_t referencedItem(const SceneState &state, float stored) {
-  const auto n = static_cast<std::int32_t>(std::nearbyint(stored));
-  return n >= 1 && n <= state.oglItemCount ? n : 0;
+void colourOf(const ItemLook &look) {
+  glColor4f(look.paint.red, look.paint.green, look.paint.blue,
+            look.paint.alpha);
 }
 
-void colourOf(const OglItem &item) {
-  glColor4f(item.red, item.green, item.blue, item.alpha);
+void vertexOf(const ScenePoint &point) {
+  glVertex3f(point.position.x, point.position.y, point.position.z);
 }
-
-void vertexOf(const OglItem &item) { glVertex3f(item.x, item.y, item.z); }
 
 // Every primitive of a kind between one begin/end pair: the colour (and for
 // triangles the normal) goes with each vertex, so every vertex is drawn with
@@ -29,111 +23,93 @@ void vertexOf(const OglItem &item) { glVertex3f(item.x, item.y, item.z); }
 // primitives are rasterised in the same order. Names matter only to the
 // pick, which draws points alone and one at a time.
 void drawTriangles(const SceneState &state) {
-  const auto &list = state.itemsByKind[triangleKind];
+  const SceneRecords &records = state.records;
+  const DrawList &list = records.drawnTriangles;
   glBegin(GL_TRIANGLES);
-  for (std::int32_t k = 1; k <= list[0]; ++k) {
-    const OglItem &t = state.oglItems[list[k]];
-    const std::int32_t a = referencedItem(state, t.x);
-    const std::int32_t b = referencedItem(state, t.y);
-    const std::int32_t c = referencedItem(state, t.z);
-    if (a == 0 || b == 0 || c == 0)
+  for (std::int32_t k = 1; k <= list.count; ++k) {
+    const SceneTriangle &t = records.triangles.at[list.numbers[k]];
+    const ScenePoint *a = referencedPoint(state, t.a);
+    const ScenePoint *b = referencedPoint(state, t.b);
+    const ScenePoint *c = referencedPoint(state, t.c);
+    if (a == nullptr || b == nullptr || c == nullptr)
       continue;
-    colourOf(t);
-    const Vektor::Vector3 &normal = state.oglItems[a].normal;
-    for (const std::int32_t corner : {a, b, c}) {
+    colourOf(t.look);
+    const Vektor::Vector3 &normal = a->normal;
+    for (const ScenePoint *corner : {a, b, c}) {
       glNormal3f(normal.x, normal.y, normal.z);
-      vertexOf(state.oglItems[corner]);
+      vertexOf(*corner);
     }
   }
   glEnd();
 }
 
 void drawLines(const SceneState &state) {
-  const auto &list = state.itemsByKind[lineKind];
+  const SceneRecords &records = state.records;
+  const DrawList &list = records.drawnLines;
   glBegin(GL_LINES);
-  for (std::int32_t k = 1; k <= list[0]; ++k) {
-    const OglItem &l = state.oglItems[list[k]];
-    const std::int32_t a = referencedItem(state, l.x);
-    const std::int32_t b = referencedItem(state, l.y);
-    if (a == 0 || b == 0)
+  for (std::int32_t k = 1; k <= list.count; ++k) {
+    const SceneLine &l = records.lines.at[list.numbers[k]];
+    const ScenePoint *from = referencedPoint(state, l.from);
+    const ScenePoint *to = referencedPoint(state, l.to);
+    if (from == nullptr || to == nullptr)
       continue;
-    colourOf(l);
-    vertexOf(state.oglItems[a]);
-    vertexOf(state.oglItems[b]);
+    colourOf(l.look);
+    vertexOf(*from);
+    vertexOf(*to);
   }
   glEnd();
 }
 
 void drawPoints(const SceneState &state) {
-  const auto &list = state.itemsByKind[pointKind];
+  const SceneRecords &records = state.records;
+  const DrawList &list = records.drawnPoints;
   glBegin(GL_POINTS);
-  for (std::int32_t k = 1; k <= list[0]; ++k) {
-    const OglItem &p = state.oglItems[list[k]];
-    colourOf(p);
+  for (std::int32_t k = 1; k <= list.count; ++k) {
+    const ScenePoint &p = records.points.at[list.numbers[k]];
+    colourOf(p.look);
     vertexOf(p);
   }
   glEnd();
 }
 
+} // namespace
+
 // The pick tells the points apart by name, and a name can only be loaded
 // outside a begin/end pair: one pair per point.
 void drawNamedPoints(const SceneState &state) {
-  const auto &list = state.itemsByKind[pointKind];
-  for (std::int32_t k = 1; k <= list[0]; ++k) {
-    const OglItem &p = state.oglItems[list[k]];
-    glLoadName(static_cast<GLuint>(p.name));
-    colourOf(p);
+  const SceneRecords &records = state.records;
+  const DrawList &list = records.drawnPoints;
+  for (std::int32_t k = 1; k <= list.count; ++k) {
+    const ScenePoint &p = records.points.at[list.numbers[k]];
+    glLoadName(static_cast<GLuint>(p.look.name));
+    colourOf(p.look);
     glBegin(GL_POINTS);
     vertexOf(p);
     glEnd();
   }
 }
 
-void drawTrianglesEachApart(const SceneState &state) {
-  const auto &list = state.itemsByKind[triangleKind];
-  for (std::int32_t k = 1; k <= list[0]; ++k) {
-    const OglItem &t = state.oglItems[list[k]];
-    const std::int32_t a = referencedItem(state, t.x);
-    const std::int32_t b = referencedItem(state, t.y);
-    const std::int32_t c = referencedItem(state, t.z);
-    if (a == 0 || b == 0 || c == 0)
-      continue;
-    glLoadName(static_cast<GLuint>(t.name));
-    colourOf(t);
-    const Vektor::Vector3 &normal = state.oglItems[a].normal;
-    glBegin(GL_TRIANGLES);
-    for (const std::int32_t corner : {a, b, c}) {
-      glNormal3f(normal.x, normal.y, normal.z);
-      vertexOf(state.oglItems[corner]);
-    }
-    glEnd();
-  }
+void applyFog(const SceneState &state) {
+  glFogf(GL_FOG_END, state.fogEnd);
+  glFogf(GL_FOG_START, state.fogStart);
 }
 
-void drawLinesEachApart(const SceneState &state) {
-  const auto &list = state.itemsByKind[lineKind];
-  for (std::int32_t k = 1; k <= list[0]; ++k) {
-    const OglItem &l = state.oglItems[list[k]];
-    const std::int32_t a = referencedItem(state, l.x);
-    const std::int32_t b = referencedItem(state, l.y);
-    if (a == 0 || b == 0)
-      continue;
-    colourOf(l);
-    glBegin(GL_LINES);
-    vertexOf(state.oglItems[a]);
-    vertexOf(state.oglItems[b]);
-    glEnd();
-  }
+const ScenePoint *referencedPoint(const SceneState &state, std::int32_t n) {
+  const RecordTable<ScenePoint> &points = state.records.points;
+  return n >= 1 && n <= points.count ? &points.at[n] : nullptr;
 }
+
+namespace {
 
 // Whether every triangle that will be drawn is opaque. Blended with
 // (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA), an opaque fragment comes out as
 // its own colour, so blending them changes no pixel; without it the renderer
 // need not read the framebuffer under every fragment.
 bool trianglesOpaque(const SceneState &state) {
-  const auto &list = state.itemsByKind[triangleKind];
-  for (std::int32_t k = 1; k <= list[0]; ++k)
-    if (state.oglItems[list[k]].alpha != 1)
+  const SceneRecords &records = state.records;
+  const DrawList &list = records.drawnTriangles;
+  for (std::int32_t k = 1; k <= list.count; ++k)
+    if (records.triangles.at[list.numbers[k]].look.paint.alpha != 1)
       return false;
   return true;
 }
@@ -161,33 +137,24 @@ void drawItems(const SceneState &state, DrawPass pass) {
   drawPoints(state);
 }
 
-void drawItemsEachApart(const SceneState &state, DrawPass pass) {
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (pass == DrawPass::everything) {
-    drawTrianglesEachApart(state);
-    drawLinesEachApart(state);
-  }
-  drawNamedPoints(state);
-}
-
-void drawFrame(SceneState &state, glBasic::ViewState &gl) {
-  if (!gl.hasContext || gl.glTarget.surface == nullptr)
+void renderScene(SceneState &state, glBasic::ViewState &gl) {
+  if (!glBasic::makeContextCurrent(gl))
     return;
-  // A paused run rebuilds the same items every tick: when nothing the frame
+  applyFog(state);
+  // A paused run rebuilds the same scene every tick: when nothing the frame
   // shows has changed and the framebuffer still holds it, the frame on show
   // is already the one this would draw.
   if (frameOnShowMatches(state, gl))
     return;
-  gl.glTarget.surface->makeCurrent();
   drawItems(state, DrawPass::everything);
   glBasic::swapGlBuffers(gl);
   rememberFrameOnShow(state, gl);
 }
 
 void repaintFrame(SceneState &state, glBasic::ViewState &gl) {
-  if (!gl.hasContext || gl.glTarget.surface == nullptr)
+  if (!glBasic::makeContextCurrent(gl))
     return;
-  gl.glTarget.surface->makeCurrent();
+  applyFog(state);
   // The toolkit may have set its own viewport before a paint; the program's
   // is put back so that the picture matches the matrices the pick uses.
   glViewport(gl.viewport[0], gl.viewport[1], gl.viewport[2], gl.viewport[3]);

@@ -31,28 +31,60 @@ DrawingState currentDrawingState() {
   return now;
 }
 
-template <class Table>
-bool sameEntries(const Table &a, const Table &b, std::int32_t count) {
-  return std::equal(a.begin(), a.begin() + count + 1, b.begin());
+template <class Record>
+bool sameRecords(const RecordTable<Record> &a, const RecordTable<Record> &b) {
+  return a.count == b.count &&
+         std::equal(a.at.begin() + 1, a.at.begin() + a.count + 1,
+                    b.at.begin() + 1);
+}
+
+bool sameList(const DrawList &a, const DrawList &b) {
+  return a.count == b.count &&
+         std::equal(a.numbers.begin() + 1, a.numbers.begin() + a.count + 1,
+                    b.numbers.begin() + 1);
+}
+
+bool sameRecords(const SceneRecords &a, const SceneRecords &b) {
+  return sameList(a.drawnPoints, b.drawnPoints) &&
+         sameList(a.drawnLines, b.drawnLines) &&
+         sameList(a.drawnTriangles, b.drawnTriangles) &&
+         sameRecords(a.points, b.points) && sameRecords(a.lines, b.lines) &&
+         sameRecords(a.triangles, b.triangles);
+}
+
+template <class Record>
+void copyRecords(const RecordTable<Record> &from, RecordTable<Record> &to) {
+  to.count = from.count;
+  std::copy(from.at.begin() + 1, from.at.begin() + from.count + 1,
+            to.at.begin() + 1);
+}
+
+void copyList(const DrawList &from, DrawList &to) {
+  to.count = from.count;
+  std::copy(from.numbers.begin() + 1, from.numbers.begin() + from.count + 1,
+            to.numbers.begin() + 1);
+}
+
+void copyRecords(const SceneRecords &from, SceneRecords &to) {
+  copyRecords(from.points, to.points);
+  copyRecords(from.lines, to.lines);
+  copyRecords(from.triangles, to.triangles);
+  copyList(from.drawnPoints, to.drawnPoints);
+  copyList(from.drawnLines, to.drawnLines);
+  copyList(from.drawnTriangles, to.drawnTriangles);
 }
 
 } // namespace
 
 bool frameOnShowMatches(const SceneState &state, glBasic::ViewState &gl) {
   const FrameOnShow &shown = state.frameOnShow;
-  if (!shown.held || shown.itemCount != state.oglItemCount)
+  if (!shown.held)
     return false;
   // 0: the surface cannot tell whether it still holds the frame.
   const auto framebuffer = gl.glTarget.surface->framebufferState();
   if (framebuffer == 0 || framebuffer != shown.framebufferState)
     return false;
-  for (int kind = 0; kind < 4; ++kind) {
-    const auto &lists = state.itemsByKind[kind];
-    if (lists[0] != shown.itemsByKind[kind][0] ||
-        !sameEntries(lists, shown.itemsByKind[kind], lists[0]))
-      return false;
-  }
-  if (!sameEntries(state.oglItems, shown.items, state.oglItemCount))
+  if (!sameRecords(state.records, shown.records))
     return false;
   gl.glTarget.surface->makeCurrent();
   const DrawingState now = currentDrawingState();
@@ -64,15 +96,7 @@ bool frameOnShowMatches(const SceneState &state, glBasic::ViewState &gl) {
 void rememberFrameOnShow(SceneState &state, glBasic::ViewState &gl) {
   FrameOnShow &shown = state.frameOnShow;
   shown.framebufferState = gl.glTarget.surface->framebufferState();
-  shown.itemCount = state.oglItemCount;
-  std::copy(state.oglItems.begin(),
-            state.oglItems.begin() + state.oglItemCount + 1,
-            shown.items.begin());
-  for (int kind = 0; kind < 4; ++kind) {
-    const auto &list = state.itemsByKind[kind];
-    std::copy(list.begin(), list.begin() + list[0] + 1,
-              shown.itemsByKind[kind].begin());
-  }
+  copyRecords(state.records, shown.records);
   const DrawingState now = currentDrawingState();
   shown.modelview = now.modelview;
   shown.projection = now.projection;

@@ -7,13 +7,10 @@
 namespace glBasic {
 
 bool readFrame(const ViewState &state, FramePixels &pixels) {
-  if (!state.hasContext || state.glTarget.surface == nullptr)
-    return false;
   const std::int32_t width = state.viewport[2];
   const std::int32_t height = state.viewport[3];
-  if (width <= 0 || height <= 0)
+  if (width <= 0 || height <= 0 || !makeContextCurrent(state))
     return false;
-  state.glTarget.surface->makeCurrent();
   pixels.width = width;
   pixels.height = height;
   const std::size_t row = static_cast<std::size_t>(width) * 3;

@@ -9,16 +9,6 @@ namespace glBasic {
 
 namespace {
 
-// The view's context is made current before every batch of GL calls: in the
-// timer tick or a mouse handler another context may be current. Returns
-// false when there is no usable context, in which case nothing is drawn.
-bool useContext(const ViewState &state) {
-  if (!state.hasContext || state.glTarget.surface == nullptr)
-    return false;
-  state.glTarget.surface->makeCurrent();
-  return true;
-}
-
 double pixelRatio(const ViewState &state) {
   if (state.glTarget.surface == nullptr)
     return 1;
@@ -31,6 +21,17 @@ std::int32_t toDevicePixels(double logical, double ratio) {
 }
 
 } // namespace
+
+bool hasUsableContext(const ViewState &state) {
+  return state.hasContext && state.glTarget.surface != nullptr;
+}
+
+bool makeContextCurrent(const ViewState &state) {
+  if (!hasUsableContext(state))
+    return false;
+  state.glTarget.surface->makeCurrent();
+  return true;
+}
 
 GlTarget makeGlTarget(GlSurface &surface) {
   GlTarget target;
@@ -60,7 +61,7 @@ void initGl(ViewState &state, const GlTarget &target,
   // numbers stay sensible; every GL call is skipped.
   state.logicalWidth = target.width;
   state.logicalHeight = target.height;
-  if (useContext(state)) {
+  if (makeContextCurrent(state)) {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
   }
@@ -69,7 +70,7 @@ void initGl(ViewState &state, const GlTarget &target,
 }
 
 void swapGlBuffers(ViewState &state) {
-  if (state.hasContext && state.glTarget.surface != nullptr)
+  if (hasUsableContext(state))
     state.glTarget.surface->present();
 }
 
@@ -77,7 +78,7 @@ void setViewport(ViewState &state, std::int32_t x, std::int32_t y,
                  std::int32_t w, std::int32_t h) {
   state.logicalWidth = w;
   state.logicalHeight = h;
-  if (!useContext(state))
+  if (!makeContextCurrent(state))
     return;
   const double ratio = pixelRatio(state);
   glViewport(toDevicePixels(x, ratio), toDevicePixels(y, ratio),
@@ -100,7 +101,7 @@ void resizeViewport(ViewState &state, std::int32_t x, std::int32_t y,
 
 void lookAt(ViewState &state, const Vektor::Vector3 &eye,
             const Vektor::Vector3 &target, const Vektor::Vector3 &up) {
-  if (!useContext(state))
+  if (!makeContextCurrent(state))
     return;
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
@@ -120,7 +121,7 @@ void setProjection(ViewState &state, float fovYDegrees, float near, float far) {
   state.fovY = fovYDegrees;
   state.zNear = near;
   state.zFar = far;
-  if (!useContext(state))
+  if (!makeContextCurrent(state))
     return;
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();

@@ -42,6 +42,15 @@ struct ViewState {
   Vektor::CoordFrame cameraFrame{};
 };
 
+// Whether the view has a usable context; without one every GL call is
+// skipped and the view stays blank.
+bool hasUsableContext(const ViewState &state);
+// The one context check: the view's context is made current before every
+// batch of GL calls (in the timer tick or a mouse handler another context
+// may be current). Returns false, making nothing current, when there is no
+// usable context.
+bool makeContextCurrent(const ViewState &state);
+
 GlTarget makeGlTarget(GlSurface &surface);
 // Shows "Could not retrieve pixel format!" once when the surface has no
 // usable format. Returns whether it has one.

@@ -6,11 +6,9 @@ namespace ogl {
 
 void drawLineOverFrame(glBasic::ViewState &gl, float x1, float y1, float x2,
                        float y2) {
-  if (!gl.hasContext || gl.glTarget.surface == nullptr)
+  if (!glBasic::makeContextCurrent(gl))
     return;
-  glBasic::GlSurface &surface = *gl.glTarget.surface;
-  surface.makeCurrent();
-  const double reported = surface.devicePixelRatio();
+  const double reported = gl.glTarget.surface->devicePixelRatio();
   const double ratio = reported > 0 ? reported : 1;
 
   // The scene's render state stays as it was for the next frame.

@@ -1,4 +1,6 @@
-#include "display/render.h"
+#include "display/pick.h"
+
+#include "display/draw_items.h"
 
 #include <GL/gl.h>
 
@@ -8,9 +10,8 @@ void pickAt(SceneState &state, glBasic::ViewState &gl, float cursorX,
             float cursorY, float halfWidth, float halfHeight,
             const Vektor::CoordFrame &camera) {
   using Vektor::Vector3;
-  if (!gl.hasContext || gl.glTarget.surface == nullptr)
+  if (!glBasic::makeContextCurrent(gl))
     return;
-  gl.glTarget.surface->makeCurrent();
 
   // Above, left of, below and right of the cursor, at window depth 0.1; the
   // plane through the eye and each of them, parallel to the matching screen

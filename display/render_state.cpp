@@ -1,6 +1,6 @@
+#include "display/render_state.h"
 #include "display/frame_memory.h"
 #include "display/palette.h"
-#include "display/render.h"
 
 #include <GL/gl.h>
 
@@ -22,12 +22,12 @@ void setRenderState(SceneState &state) {
   glShadeModel(GL_SMOOTH);
   glDisable(GL_LIGHTING);
 
-  // Every scene build replaces start and end with the depth range of the
-  // particles; the fog colour is the background's black.
+  // Every frame takes start and end from the scene (the depth range of the
+  // particles); the fog colour is the background's black.
   glEnable(GL_FOG);
   glFogi(GL_FOG_MODE, GL_LINEAR);
-  glFogf(GL_FOG_START, 10);
-  glFogf(GL_FOG_END, 500);
+  glFogf(GL_FOG_START, state.fogStart);
+  glFogf(GL_FOG_END, state.fogEnd);
   glFogf(GL_FOG_DENSITY, 0.3f);
   const GLfloat fogColour[4] = {0, 0, 0, 0};
   glFogfv(GL_FOG_COLOR, fogColour);
@@ -48,14 +48,12 @@ void initScene(SceneState &state, glBasic::ViewState &gl) {
   fillPalette(state);
   glBasic::lookAt(gl, Vektor::Vector3{0, -300, 0}, Vektor::Vector3{0, 0, 0},
                   Vektor::Vector3{0, 0, 1});
-  state.oglItemCount = 0;
+  clearItems(state);
+  state.fogStart = 10;
+  state.fogEnd = 500;
   forgetFrameOnShow(state);
-  for (auto &list : state.itemsByKind)
-    list[0] = 0;
-  if (gl.hasContext && gl.glTarget.surface != nullptr) {
-    gl.glTarget.surface->makeCurrent();
+  if (glBasic::makeContextCurrent(gl))
     setRenderState(state);
-  }
   indexItems(state);
 }
 

@@ -1,8 +1,6 @@
 #include "display/scene_build.h"
 
-#include "display/render.h"
-
-#include <GL/gl.h>
+#include "display/pick.h"
 
 namespace ogl {
 
@@ -17,7 +15,7 @@ constexpr std::int32_t green = 8;
 
 // Points 1..particleCount are the particles, so a point's number is its
 // particle's index. Returns the depth range seen from the camera.
-void addParticlePoints(SceneState &state, const glBasic::ViewState &gl,
+void addParticlePoints(SceneState &state, const Vektor::CoordFrame &camera,
                        const physik::SimulationState &sim, float &minDepth,
                        float &maxDepth) {
   const std::int32_t picked = pickedItem(state);
@@ -26,7 +24,7 @@ void addParticlePoints(SceneState &state, const glBasic::ViewState &gl,
     const std::int32_t n = addPoint(state, particle.position, drawn, green, i);
     if (n == 0)
       continue;
-    OglItem &point = state.oglItems[n];
+    Rgba &point = state.records.points.at[n].look.paint;
     if (particle.kind == physik::faceCentreKind) {
       point.green = 1;
       point.blue = 1;
@@ -36,7 +34,7 @@ void addParticlePoints(SceneState &state, const glBasic::ViewState &gl,
       point.blue = 1;
     }
     // A particle that raises the maximum is not compared with the minimum.
-    const float d = Vektor::toFrameCoords(particle.position, gl.cameraFrame).z;
+    const float d = Vektor::toFrameCoords(particle.position, camera).z;
     if (d > maxDepth)
       maxDepth = d;
     else if (d < minDepth)
@@ -62,7 +60,7 @@ void addBonds(SceneState &state, const physik::SimulationState &sim) {
       const std::int32_t n = addLine(state, pa, pb, drawn, green, 0);
       if (n == 0)
         continue;
-      OglItem &line = state.oglItems[n];
+      Rgba &line = state.records.lines.at[n].look.paint;
       // The plain distance, without the wrap-around, and no lower bound:
       // a compressed spring's negative green shows as 0.
       const float length = Vektor::vectorLength(Vektor::vectorFromTo(from, to));
@@ -90,29 +88,21 @@ void addTriangles(SceneState &state, const physik::SimulationState &sim) {
 
 } // namespace
 
-void buildScene(SceneState &state, glBasic::ViewState &gl,
+void buildScene(SceneState &state, const Vektor::CoordFrame &camera,
                 const physik::SimulationState &sim) {
   float maxDepth = -1000;
   float minDepth = 1000;
-  state.oglItemCount = 0;
-  addParticlePoints(state, gl, sim, minDepth, maxDepth);
+  clearItems(state);
+  addParticlePoints(state, camera, sim, minDepth, maxDepth);
   addBonds(state, sim);
   addTriangles(state, sim);
 
   // Nothing nearer than the nearest particle is fogged; beyond 53 % of the
   // depth span everything takes the background's colour.
-  const auto fogEnd = static_cast<float>(
+  state.fogEnd = static_cast<float>(
       minDepth + (static_cast<double>(maxDepth) - minDepth) * 0.53);
-  if (gl.hasContext && gl.glTarget.surface != nullptr) {
-    gl.glTarget.surface->makeCurrent();
-    glFogf(GL_FOG_END, fogEnd);
-    glFogf(GL_FOG_START, minDepth);
-  }
+  state.fogStart = minDepth;
   indexItems(state);
-}
-
-void renderScene(SceneState &state, glBasic::ViewState &gl) {
-  drawFrame(state, gl);
 }
 
 } // namespace ogl

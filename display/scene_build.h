@@ -1,14 +1,16 @@
-// Turns the simulation state into scene items and draws them.
+// Turns the simulation state into the 3-D view's scene: coloured points,
+// lines and triangles and the fog range. No GL call: the frame is drawn from
+// the scene afterwards.
 #pragma once
 
-#include "display/gl_basic.h"
 #include "display/scene_items.h"
 #include "simulation/state.h"
+#include "vector/vector3.h"
 
 namespace ogl {
 
-void buildScene(SceneState &state, glBasic::ViewState &gl,
+// `camera` is the camera frame the fog's depths are measured in.
+void buildScene(SceneState &state, const Vektor::CoordFrame &camera,
                 const physik::SimulationState &sim);
-void renderScene(SceneState &state, glBasic::ViewState &gl);
 
 } // namespace ogl

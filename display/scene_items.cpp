@@ -2,70 +2,85 @@
 
 namespace ogl {
 
-std::int32_t addItem(SceneState &state, std::int32_t kind, float x, float y,
-                     float z, bool visible, std::int32_t colour,
-                     std::int32_t name) {
-  // The list has a fixed size: once it is full, further items are dropped
-  // (number 0, "none") and the frame is drawn with what fits.
-  if (state.oglItemCount >= maxItems)
-    return 0;
-  state.oglItemCount += 1;
-  const std::int32_t n = state.oglItemCount;
-  OglItem &item = state.oglItems[n];
-  item.colour = colour;
-  const Rgba &paint = state.oglColors[colour];
-  item.red = paint.red;
-  item.green = paint.green;
-  item.blue = paint.blue;
-  item.alpha = paint.alpha;
-  item.kind = kind;
-  item.visible = visible;
-  item.x = x;
-  item.y = y;
-  item.z = z;
-  item.name = name;
-  return n;
+namespace {
+
+ItemLook lookOf(const SceneState &state, bool visible, std::int32_t colour,
+                std::int32_t name) {
+  return {visible, colour, state.oglColors[colour], name};
+}
+
+// The scene has a fixed size: once it is full, further records are dropped
+// (number 0, "none") and the frame is drawn with what fits.
+bool full(const SceneState &state) {
+  return itemCount(state.records) >= maxItems;
+}
+
+template <class Record>
+std::int32_t append(RecordTable<Record> &table, const Record &record) {
+  table.count += 1;
+  table.at[table.count] = record;
+  return table.count;
+}
+
+template <class Record>
+void listDrawn(const RecordTable<Record> &table, DrawList &list) {
+  list.count = 0;
+  for (std::int32_t n = 1; n <= table.count; ++n) {
+    const ItemLook &look = table.at[n].look;
+    if (look.visible && look.colour != 0)
+      list.numbers[++list.count] = n;
+  }
+}
+
+} // namespace
+
+void clearItems(SceneState &state) {
+  SceneRecords &records = state.records;
+  records.points.count = 0;
+  records.lines.count = 0;
+  records.triangles.count = 0;
+  records.drawnPoints.count = 0;
+  records.drawnLines.count = 0;
+  records.drawnTriangles.count = 0;
 }
 
 std::int32_t addPoint(SceneState &state, const Vektor::Vector3 &position,
                       bool visible, std::int32_t colour, std::int32_t name) {
-  return addItem(state, pointKind, position.x, position.y, position.z, visible,
-                 colour, name);
+  if (full(state))
+    return 0;
+  return append(state.records.points,
+                ScenePoint{position, Vektor::nullVector,
+                           lookOf(state, visible, colour, name)});
 }
 
-std::int32_t addLine(SceneState &state, std::int32_t a, std::int32_t b,
+std::int32_t addLine(SceneState &state, std::int32_t from, std::int32_t to,
                      bool visible, std::int32_t colour, std::int32_t name) {
-  return addItem(state, lineKind, static_cast<float>(a), static_cast<float>(b),
-                 0, visible, colour, name);
+  if (full(state))
+    return 0;
+  return append(state.records.lines,
+                SceneLine{from, to, lookOf(state, visible, colour, name)});
 }
 
 std::int32_t addTriangle(SceneState &state, std::int32_t a, std::int32_t b,
                          std::int32_t c, bool visible, std::int32_t colour,
                          std::int32_t name, physik::Messages &messages) {
-  // A corner dropped by a full list is 0 too; the triangle itself would be
-  // dropped as well, so a full list stays silent instead of warning every
+  // A corner dropped by a full scene is 0 too; the triangle itself would be
+  // dropped as well, so a full scene stays silent instead of warning every
   // frame.
-  if (state.oglItemCount >= maxItems)
+  if (full(state))
     return 0;
   if (a == 0 || b == 0 || c == 0)
     messages.showMessage(
         "dreieck aus mindestens einem oglpunkt mit oglix=0 erstellt");
-  return addItem(state, triangleKind, static_cast<float>(a),
-                 static_cast<float>(b), static_cast<float>(c), visible, colour,
-                 name);
+  return append(state.records.triangles,
+                SceneTriangle{a, b, c, lookOf(state, visible, colour, name)});
 }
 
 void indexItems(SceneState &state) {
-  for (auto &list : state.itemsByKind)
-    list[0] = 0;
-  for (std::int32_t i = 1; i <= state.oglItemCount; ++i) {
-    const OglItem &item = state.oglItems[i];
-    if (!item.visible || item.colour == 0)
-      continue;
-    auto &list = state.itemsByKind[item.kind];
-    list[0] = list[0] + 1;
-    list[list[0]] = i;
-  }
+  SceneRecords &records = state.records;
+  listDrawn(records.points, records.drawnPoints);
+  listDrawn(records.lines, records.drawnLines);
+  listDrawn(records.triangles, records.drawnTriangles);
 }
 
 } // namespace ogl

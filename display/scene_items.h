@@ -1,5 +1,6 @@
-// The scene item list of the 3-D view (points, lines, triangles), the lists
-// of drawable items by kind, and the palette.
+// The scene of the 3-D view: points, lines and triangles as separate typed
+// records, the lists of drawn records, the fog range and the palette. The
+// scene build fills it without a GL call; drawing and picking read it.
 #pragma once
 
 #include "simulation/host.h"
@@ -10,39 +11,75 @@
 
 namespace ogl {
 
+// Points, lines and triangles together: once this many are in the scene,
+// further records are dropped (number 0, "none").
 inline constexpr int maxItems = 30000;
 inline constexpr int selectBufferSize = 30000;
 inline constexpr int paletteSize = 26;
-
-inline constexpr std::int32_t pointKind = 1;
-inline constexpr std::int32_t lineKind = 2;
-inline constexpr std::int32_t triangleKind = 3;
 
 struct Rgba {
   float red = 0;
   float green = 0;
   float blue = 0;
   float alpha = 0;
+  friend bool operator==(const Rgba &, const Rgba &) = default;
 };
 
-struct OglItem {
-  std::int32_t kind = 0;
-  // A point's coordinates, or the item numbers of a line's ends or a
-  // triangle's corners.
-  float x = 0;
-  float y = 0;
-  float z = 0;
-  Vektor::Vector3 normal;
-  // Drawn itself; a point that is not only lends its place to lines and
-  // triangles.
+// How a record looks: whether it is drawn itself (a point that is not only
+// lends its place to lines and triangles), its palette entry (0 is never
+// drawn), its colour, which starts as the entry's, and its pick name.
+struct ItemLook {
   bool visible = false;
   std::int32_t colour = 0;
-  float red = 0;
-  float green = 0;
-  float blue = 0;
-  float alpha = 0;
+  Rgba paint;
   std::int32_t name = 0;
-  friend bool operator==(const OglItem &, const OglItem &) = default;
+  friend bool operator==(const ItemLook &, const ItemLook &) = default;
+};
+
+struct ScenePoint {
+  Vektor::Vector3 position;
+  Vektor::Vector3 normal;
+  ItemLook look;
+  friend bool operator==(const ScenePoint &, const ScenePoint &) = default;
+};
+
+// Ends and corners are point numbers; 0 (a point dropped from a full scene)
+// or any number that names no point keeps the record from being drawn.
+struct SceneLine {
+  std::int32_t from = 0;
+  std::int32_t to = 0;
+  ItemLook look;
+  friend bool operator==(const SceneLine &, const SceneLine &) = default;
+};
+
+struct SceneTriangle {
+  std::int32_t a = 0;
+  std::int32_t b = 0;
+  std::int32_t c = 0;
+  ItemLook look;
+  friend bool operator==(const SceneTriangle &,
+                         const SceneTriangle &) = default;
+};
+
+// Records of one kind, numbered from 1 in the order they were added.
+template <class Record> struct RecordTable {
+  std::array<Record, maxItems + 1> at{};
+  std::int32_t count = 0;
+};
+
+// The numbers of the records of one kind that are drawn, in order.
+struct DrawList {
+  std::array<std::int32_t, maxItems + 1> numbers{};
+  std::int32_t count = 0;
+};
+
+struct SceneRecords {
+  RecordTable<ScenePoint> points;
+  RecordTable<SceneLine> lines;
+  RecordTable<SceneTriangle> triangles;
+  DrawList drawnPoints;
+  DrawList drawnLines;
+  DrawList drawnTriangles;
 };
 
 // What the frame last drawn and presented was made of, so that a frame that
@@ -52,9 +89,7 @@ struct FrameOnShow {
   // after it was presented.
   bool held = false;
   std::uint64_t framebufferState = 0;
-  std::int32_t itemCount = 0;
-  std::array<OglItem, maxItems + 1> items{};
-  std::array<std::array<std::int32_t, maxItems + 1>, 4> itemsByKind{};
+  SceneRecords records;
   std::array<double, 16> modelview{};
   std::array<double, 16> projection{};
   std::array<std::int32_t, 4> viewport{};
@@ -67,11 +102,11 @@ struct SceneState {
   SceneState(const SceneState &) = delete;
   SceneState &operator=(const SceneState &) = delete;
 
-  std::array<OglItem, maxItems + 1> oglItems{};
-  std::int32_t oglItemCount = 0;
-  // itemsByKind[k][0] is the count n of drawable items of kind k,
-  // entries 1..n their item numbers.
-  std::array<std::array<std::int32_t, maxItems + 1>, 4> itemsByKind{};
+  SceneRecords records;
+  // Linear fog over this range of depths from the eye, applied when the
+  // frame is drawn.
+  float fogStart = 10;
+  float fogEnd = 500;
   std::array<Rgba, paletteSize> oglColors{};
   std::array<std::uint32_t, selectBufferSize> selectBuffer{};
   std::int32_t hitCount = 0;
@@ -79,18 +114,23 @@ struct SceneState {
   FrameOnShow frameOnShow{};
 };
 
-std::int32_t addItem(SceneState &state, std::int32_t kind, float x, float y,
-                     float z, bool visible, std::int32_t colour,
-                     std::int32_t name);
+// Empties the scene's records and draw lists.
+void clearItems(SceneState &state);
+// Each returns the new record's number, or 0 when the scene is full.
 std::int32_t addPoint(SceneState &state, const Vektor::Vector3 &position,
                       bool visible, std::int32_t colour, std::int32_t name);
-std::int32_t addLine(SceneState &state, std::int32_t a, std::int32_t b,
+std::int32_t addLine(SceneState &state, std::int32_t from, std::int32_t to,
                      bool visible, std::int32_t colour, std::int32_t name);
 // Warns with "dreieck aus mindestens einem oglpunkt mit oglix=0 erstellt"
 // when a corner is 0, then adds the triangle in any case.
 std::int32_t addTriangle(SceneState &state, std::int32_t a, std::int32_t b,
                          std::int32_t c, bool visible, std::int32_t colour,
                          std::int32_t name, physik::Messages &messages);
+// All records of the scene, every kind.
+inline std::int32_t itemCount(const SceneRecords &records) {
+  return records.points.count + records.lines.count + records.triangles.count;
+}
+// Lists the visible records of a colour other than 0, by kind, in order.
 void indexItems(SceneState &state);
 
 } // namespace ogl

@@ -1,8 +1,9 @@
 #include "headless/headless_screenshot.h"
 
 #include "display/camera_moves.h"
+#include "display/draw_items.h"
 #include "display/frame_readback.h"
-#include "display/render.h"
+#include "display/render_state.h"
 #include "display/scene_build.h"
 #include "files/atomic_write.h"
 #include "headless/egl_surface.h"
@@ -47,7 +48,7 @@ HeadlessScreenshooter::writeScreenshot(const physik::SimulationState &sim,
   // As the window's setFieldOfView sets it.
   glBasic::setProjection(gl, glBasic::clampedFieldOfView(view.fieldOfView),
                          glBasic::zoomNear, glBasic::zoomFar);
-  ogl::buildScene(*scene, gl, sim);
+  ogl::buildScene(*scene, gl.cameraFrame, sim);
   ogl::renderScene(*scene, gl);
 
   glBasic::FramePixels pixels;

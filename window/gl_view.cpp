@@ -206,7 +206,7 @@ void GlView::forwardInput(QEvent *event) {
     QKeyEvent passed(key->type(), key->key(), key->modifiers(),
                      key->nativeScanCode(), key->nativeVirtualKey(),
                      key->nativeModifiers(), key->text(), key->isAutoRepeat(),
-                     key->count(), key->device());
+                     static_cast<quint16>(key->count()), key->device());
     QCoreApplication::sendEvent(this, &passed);
     return;
   }

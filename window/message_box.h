@@ -1,12 +1,10 @@
 // The program's messages: a modal box with an OK button only, after which
-// work goes on. Tests use the recording kind, which never blocks.
+// work goes on. Tests record the messages instead (tests/support).
 #pragma once
 
 #include "simulation/host.h"
 
-#include <string>
 #include <string_view>
-#include <vector>
 
 class QWidget;
 
@@ -18,10 +16,4 @@ public:
 
 private:
   QWidget *parent_;
-};
-
-class RecordingMessages final : public physik::Messages {
-public:
-  void showMessage(std::string_view text) override { shown.emplace_back(text); }
-  std::vector<std::string> shown;
 };

@@ -2,9 +2,11 @@
 #include "window/simulation_form.h"
 
 #include "display/camera_moves.h"
+#include "display/draw_items.h"
 #include "display/gl_basic.h"
 #include "display/overlay_line.h"
-#include "display/render.h"
+#include "display/pick.h"
+#include "display/render_state.h"
 #include "flatview/flat_view.h"
 #include "simulation/nearest.h"
 #include "window/axis_picturebox.h"

@@ -31,9 +31,10 @@ void removeParticleKeepingNumbers(physik::SimulationState &sim, int index,
   if (sim.particleCount == countBefore)
     return;
   flatview::removeFlatPoint(flat, index, countBefore);
-  for (std::int32_t n = 1; n <= scene.oglItemCount; ++n) {
-    ogl::OglItem &item = scene.oglItems[n];
-    if (item.kind == ogl::pointKind && item.name > 0)
-      item.name = numberAfterRemoval(item.name, index, countBefore);
+  ogl::RecordTable<ogl::ScenePoint> &points = scene.records.points;
+  for (std::int32_t n = 1; n <= points.count; ++n) {
+    std::int32_t &name = points.at[n].look.name;
+    if (name > 0)
+      name = numberAfterRemoval(name, index, countBefore);
   }
 }

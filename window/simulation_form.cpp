@@ -1,7 +1,9 @@
 #include "window/simulation_form.h"
 
 #include "display/camera_moves.h"
-#include "display/render.h"
+#include "display/draw_items.h"
+#include "display/pick.h"
+#include "display/render_state.h"
 #include "display/scene_build.h"
 #include "files/view_settings.h"
 #include "flatview/flat_view.h"
@@ -175,7 +177,7 @@ bool SimulationForm::threeDChosen() const {
 }
 
 void SimulationForm::drawScene() {
-  ogl::buildScene(*scene_, gl_, *sim_);
+  ogl::buildScene(*scene_, gl_.cameraFrame, *sim_);
   ogl::renderScene(*scene_, gl_);
 }
 

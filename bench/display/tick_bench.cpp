@@ -1,10 +1,13 @@
 // The timer tick with the 3-D view on the start-up assembly, stage by stage,
 // in a 1038 x 667 view. Run under Xvfb:
 //   xvfb-run -a -s "-screen 0 1920x1200x24" build/bench/display_tick_bench
+#include "display/draw_items.h"
 #include "display/frame_memory.h"
-#include "display/render.h"
+#include "display/pick.h"
+#include "display/render_state.h"
 #include "display/scene_build.h"
 #include "simulation/builder.h"
+#include "tests/support/reference_renderer.h"
 #include "window/gl_view.h"
 #include "window/surface_format.h"
 
@@ -28,7 +31,7 @@ namespace {
 // What the window does: the view, the display's state and the simulation.
 struct Tick {
   void drawScene() {
-    ogl::buildScene(*scene, gl, *sim);
+    ogl::buildScene(*scene, gl.cameraFrame, *sim);
     ogl::renderScene(*scene, gl);
     // A software renderer queues the work: wait for it so that the draw is
     // counted where it is issued.
@@ -93,13 +96,13 @@ bool startTick(Tick &t) {
 
 void BM_BuildScene(benchmark::State &state) {
   for (auto _ : state)
-    ogl::buildScene(*tick->scene, tick->gl, *tick->sim);
+    ogl::buildScene(*tick->scene, tick->gl.cameraFrame, *tick->sim);
 }
 BENCHMARK(BM_BuildScene)->Unit(benchmark::kMillisecond);
 
 // A frame drawn and presented in full, as after every running step.
 void BM_RenderScene(benchmark::State &state) {
-  ogl::buildScene(*tick->scene, tick->gl, *tick->sim);
+  ogl::buildScene(*tick->scene, tick->gl.cameraFrame, *tick->sim);
   for (auto _ : state) {
     ogl::forgetFrameOnShow(*tick->scene);
     ogl::renderScene(*tick->scene, tick->gl);
@@ -111,7 +114,7 @@ BENCHMARK(BM_RenderScene)->Unit(benchmark::kMillisecond);
 // The same frame again, as in a paused run: only the comparison with the
 // frame on show.
 void BM_RenderUnchanged(benchmark::State &state) {
-  ogl::buildScene(*tick->scene, tick->gl, *tick->sim);
+  ogl::buildScene(*tick->scene, tick->gl.cameraFrame, *tick->sim);
   ogl::renderScene(*tick->scene, tick->gl);
   for (auto _ : state)
     ogl::renderScene(*tick->scene, tick->gl);
@@ -121,10 +124,10 @@ BENCHMARK(BM_RenderUnchanged)->Unit(benchmark::kMicrosecond);
 // The draw with one begin/end pair per primitive, for comparison with
 // BM_DrawParts/clear_points_all:2.
 void BM_DrawEachApart(benchmark::State &state) {
-  ogl::buildScene(*tick->scene, tick->gl, *tick->sim);
+  ogl::buildScene(*tick->scene, tick->gl.cameraFrame, *tick->sim);
   tick->view->makeCurrent();
   for (auto _ : state) {
-    ogl::drawItemsEachApart(*tick->scene, ogl::DrawPass::everything);
+    testsupport::drawItemsEachApart(*tick->scene, ogl::DrawPass::everything);
     glFinish();
   }
 }
@@ -133,7 +136,7 @@ BENCHMARK(BM_DrawEachApart)->Unit(benchmark::kMillisecond);
 // Where the draw's time goes: the clear alone, the clear and the points,
 // everything (triangles, lines, points).
 void BM_DrawParts(benchmark::State &state) {
-  ogl::buildScene(*tick->scene, tick->gl, *tick->sim);
+  ogl::buildScene(*tick->scene, tick->gl.cameraFrame, *tick->sim);
   tick->view->makeCurrent();
   for (auto _ : state) {
     if (state.range(0) == 0)
@@ -204,7 +207,7 @@ BENCHMARK(BM_WholeTick)->Unit(benchmark::kMillisecond);
 // Putting the drawn frame on the screen: the view swaps its window's
 // buffers, within the present.
 void BM_Present(benchmark::State &state) {
-  ogl::buildScene(*tick->scene, tick->gl, *tick->sim);
+  ogl::buildScene(*tick->scene, tick->gl.cameraFrame, *tick->sim);
   ogl::renderScene(*tick->scene, tick->gl);
   glFinish();
   for (auto _ : state)

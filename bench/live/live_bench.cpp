@@ -16,9 +16,12 @@
 //
 // Run under Xvfb:
 //   xvfb-run -a -s "-screen 0 1920x1200x24" build/bench/live_bench
-#include "display/render.h"
+#include "display/draw_items.h"
+#include "display/pick.h"
+#include "display/render_state.h"
 #include "display/scene_build.h"
 #include "flatview/flat_view.h"
+#include "tests/support/recording_messages.h"
 #include "window/axis_picturebox.h"
 #include "window/message_box.h"
 #include "window/simulation_form.h"
@@ -52,7 +55,9 @@ struct Stage {
     seconds += s;
     ++count;
   }
-  double msEach() const { return count > 0 ? 1000 * seconds / count : 0; }
+  double msEach() const {
+    return count > 0 ? 1000 * seconds / static_cast<double>(count) : 0;
+  }
 };
 
 double now() {
@@ -61,7 +66,7 @@ double now() {
     c.start();
     return c;
   }();
-  return clock.nsecsElapsed() * 1e-9;
+  return static_cast<double>(clock.nsecsElapsed()) * 1e-9;
 }
 
 // Sees every event the program handles: the timer's ticks and the window's
@@ -134,7 +139,7 @@ public:
     const double start = now();
     form_.stepOnce();
     const double stepped = now();
-    ogl::buildScene(form_.scene(), form_.gl(), form_.sim());
+    ogl::buildScene(form_.scene(), form_.gl().cameraFrame, form_.sim());
     const double built = now();
     surface_.presentStart = surface_.presentEnd = 0;
     ogl::renderScene(form_.scene(), form_.gl());
@@ -198,7 +203,7 @@ void liveTick(benchmark::State &state) {
   const int which = static_cast<int>(state.range(0));
   const bool staged = state.range(1) == 1;
   for (auto _ : state) {
-    RecordingMessages messages;
+    testsupport::RecordingMessages messages;
     SimulationForm form(messages);
     setUpCase(form, which);
     form.show();
@@ -245,8 +250,8 @@ void liveTick(benchmark::State &state) {
 
     state.SetIterationTime(seconds);
     state.counters["steps_per_s"] = steps / seconds;
-    state.counters["ticks_per_s"] = ticks / seconds;
-    state.counters["frames_per_s"] = frames / seconds;
+    state.counters["ticks_per_s"] = static_cast<double>(ticks) / seconds;
+    state.counters["frames_per_s"] = static_cast<double>(frames) / seconds;
     state.counters["tick_ms"] = app->ticks.msEach();
     state.counters["update_ms"] = app->updates.msEach();
     state.counters["idle_pct"] =

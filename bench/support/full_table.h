@@ -26,8 +26,9 @@ inline std::unique_ptr<physik::SimulationState> fullTable() {
   Vektor::initUnitFrame(state->unitFrame);
   const float spacing = 500.0f / 3;
   for (int copy = 0; state->particleCount < physik::maxParticles; ++copy) {
-    const Vektor::Vector3 shift{spacing * (copy % 3), spacing * (copy / 3 % 3),
-                                200.0f * (copy / 9)};
+    const Vektor::Vector3 shift{spacing * static_cast<float>(copy % 3),
+                                spacing * static_cast<float>(copy / 3 % 3),
+                                200.0f * static_cast<float>(copy / 9)};
     const int first = state->particleCount;
     const int count = std::min(shellSize, physik::maxParticles - first);
     for (int i = 1; i <= count; ++i) {

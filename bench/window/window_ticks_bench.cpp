@@ -2,6 +2,7 @@
 // own precise 10 ms timer and the event loop, for a few seconds; the 3-D view
 // and the flat view. 100 is the most there can be. Run under Xvfb:
 //   xvfb-run -a -s "-screen 0 1920x1200x24" build/bench/window_ticks_bench
+#include "tests/support/recording_messages.h"
 #include "window/message_box.h"
 #include "window/simulation_form.h"
 #include "window/surface_format.h"
@@ -22,7 +23,7 @@ constexpr int runMilliseconds = 4000;
 void liveWindow(benchmark::State &state) {
   const bool threeD = state.range(0) == 1;
   for (auto _ : state) {
-    RecordingMessages messages;
+    testsupport::RecordingMessages messages;
     SimulationForm form(messages);
     form.findChild<QCheckBox *>("OGLcheckbox")
         ->setCheckState(threeD ? Qt::Checked : Qt::Unchecked);
@@ -41,7 +42,7 @@ void liveWindow(benchmark::State &state) {
     QElapsedTimer clock;
     clock.start();
     loop.exec();
-    const double seconds = clock.nsecsElapsed() * 1e-9;
+    const double seconds = static_cast<double>(clock.nsecsElapsed()) * 1e-9;
     const auto ticks = static_cast<double>(form.sim().stepCount - firstStep);
 
     state.SetIterationTime(seconds);

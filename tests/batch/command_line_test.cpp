@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadOptions{"EmptySaveName",
                    {"--headless", "--steps", "5", "--save", ""},
                    "--save takes a file name"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &test) { return std::string(test.param.name); });
 
 TEST(CommandLine, NothingGivenOpensTheWindowOnTheStartUpAssembly) {
   const cli::CommandLine line = parse({});

@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         ProgramCase{"TrajectoryOnAFullDisk",
                     "--headless --steps 400 --trajectory /dev/full", 4,
                     "/dev/full: write failed"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &test) { return std::string(test.param.name); });
 
 TEST(Program, HeadlessRunWritesWhatWasAsked) {
   const std::string save = tmp + "program_asked.json",

@@ -1,4 +1,5 @@
 #include "simulation/builder.h"
+#include "tests/support/recording_messages.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +13,6 @@ namespace {
 
 using physik::SimulationState;
 using Vektor::Vector3;
-
-class RecordingMessages final : public physik::Messages {
-public:
-  void showMessage(std::string_view text) override { shown.emplace_back(text); }
-  std::vector<std::string> shown;
-};
 
 float distance(const SimulationState &state, int i, int j) {
   return Vektor::vectorLength(Vektor::vectorFromTo(
@@ -46,7 +41,7 @@ protected:
   }
 
   std::unique_ptr<SimulationState> state;
-  RecordingMessages messages;
+  testsupport::RecordingMessages messages;
 };
 
 TEST_F(StartUp, CountsFlagsAndSurroundings) {

@@ -1,5 +1,5 @@
 // The context, viewport, projection and camera on a real view.
-#include "tests/display/gl_fixture.h"
+#include "tests/support/gl_fixture.h"
 
 #include <QSurfaceFormat>
 #include <QTest>
@@ -128,7 +128,7 @@ TEST_F(CameraTest,
   glBasic::setProjection(gl, 10, 0.5f, 10000);
   sim->messages = &messages;
   sim->particleCount = 1;
-  ogl::buildScene(*scene, gl, *sim);
+  ogl::buildScene(*scene, gl.cameraFrame, *sim);
   ogl::renderScene(*scene, gl);
   ogl::pickAt(*scene, gl, 100, 50, 2, 2, gl.cameraFrame);
   ogl::resolvePick(*scene);
@@ -137,7 +137,7 @@ TEST_F(CameraTest,
   EXPECT_EQ(messages.shown,
             std::vector<std::string>{"Could not retrieve pixel format!"});
   EXPECT_EQ(ogl::pickedItem(*scene), 0);
-  EXPECT_EQ(scene->oglItemCount, 1);
+  EXPECT_EQ(ogl::itemCount(scene->records), 1);
   EXPECT_EQ(gl.aspect, 2);
 }
 

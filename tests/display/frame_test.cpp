@@ -1,5 +1,5 @@
 // The drawn frame as the widget shows it, read back from its framebuffer.
-#include "tests/display/gl_fixture.h"
+#include "tests/support/gl_fixture.h"
 
 #include "simulation/builder.h"
 
@@ -20,7 +20,7 @@ protected:
   }
 
   void drawScene() {
-    ogl::buildScene(*scene, gl, *sim);
+    ogl::buildScene(*scene, gl.cameraFrame, *sim);
     ogl::renderScene(*scene, gl);
   }
 

@@ -1,6 +1,6 @@
 // The view at two device pixels per logical pixel: the display takes
 // logical pixels and converts them itself.
-#include "tests/display/gl_fixture.h"
+#include "tests/support/gl_fixture.h"
 
 namespace {
 
@@ -46,9 +46,9 @@ TEST_F(HiDpiTest, ThePickRectangleIsTwoLogicalPixelsAroundTheCursor) {
 }
 
 TEST_F(HiDpiTest, APointIsDrawnWhereItsLogicalPositionSays) {
-  scene->oglItemCount = 0;
+  ogl::clearItems(*scene);
   const Vector3 p = worldAt(120, 80, 0.999);
-  ogl::addPoint(*scene, p, -1, 3, 1);
+  ogl::addPoint(*scene, p, true, 3, 1);
   ogl::indexItems(*scene);
   pushFogAway();
   ogl::renderScene(*scene, gl);

@@ -1,20 +1,16 @@
-// The scene item list, the lists by kind and the palette.
+// The scene's typed records, the lists of drawn records and the palette.
 #include "display/palette.h"
 #include "display/scene_items.h"
+#include "tests/support/recording_messages.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
-
-class RecordingMessages final : public physik::Messages {
-public:
-  void showMessage(std::string_view text) override { shown.emplace_back(text); }
-  std::vector<std::string> shown;
-};
 
 const char *const cornerZeroWarning =
     "dreieck aus mindestens einem oglpunkt mit oglix=0 erstellt";
@@ -23,13 +19,12 @@ class ItemsTest : public ::testing::Test {
 protected:
   void SetUp() override { ogl::fillPalette(*scene); }
 
-  std::vector<std::int32_t> listed(std::int32_t kind) const {
-    const auto &list = scene->itemsByKind[kind];
-    return {list.begin() + 1, list.begin() + 1 + list[0]};
+  static std::vector<std::int32_t> listed(const ogl::DrawList &list) {
+    return {list.numbers.begin() + 1, list.numbers.begin() + 1 + list.count};
   }
 
   std::unique_ptr<ogl::SceneState> scene = std::make_unique<ogl::SceneState>();
-  RecordingMessages messages;
+  testsupport::RecordingMessages messages;
 };
 
 struct PaletteEntry {
@@ -63,59 +58,61 @@ TEST_F(ItemsTest, PaletteHoldsTheTwentyFourColours) {
   }
 }
 
-TEST_F(ItemsTest, ItemsAreNumberedFromOneAfterAResetAndStoreWhatTheyAreGiven) {
-  scene->oglItemCount = 7;
-  scene->oglItemCount = 0;
+TEST_F(ItemsTest,
+       RecordsAreNumberedFromOneAfterAClearAndStoreWhatTheyAreGiven) {
+  ogl::addPoint(*scene, {}, true, 8, 1);
+  ogl::addLine(*scene, 1, 1, true, 8, 0);
+  ogl::clearItems(*scene);
   EXPECT_EQ(ogl::addPoint(*scene, {1.5f, -2, 3}, true, 3, 42), 1);
-  EXPECT_EQ(ogl::addLine(*scene, 1, 1, true, 8, 0), 2);
-  EXPECT_EQ(ogl::addTriangle(*scene, 1, 2, 1, false, 5, 1001, messages), 3);
+  EXPECT_EQ(ogl::addLine(*scene, 1, 1, true, 8, 0), 1);
+  EXPECT_EQ(ogl::addTriangle(*scene, 1, 2, 1, false, 5, 1001, messages), 1);
+  EXPECT_EQ(ogl::addPoint(*scene, {}, false, 5, 0), 2);
+  EXPECT_EQ(ogl::itemCount(scene->records), 4);
 
-  const ogl::OglItem &point = scene->oglItems[1];
-  EXPECT_EQ(point.kind, ogl::pointKind);
-  EXPECT_EQ(point.x, 1.5f);
-  EXPECT_EQ(point.y, -2);
-  EXPECT_EQ(point.z, 3);
-  EXPECT_EQ(point.name, 42);
-  EXPECT_EQ(point.red, 1); // copied from colour 3
-  EXPECT_EQ(point.green, 0);
-  EXPECT_EQ(point.alpha, 1);
+  const ogl::ScenePoint &point = scene->records.points.at[1];
+  EXPECT_EQ(point.position, (Vektor::Vector3{1.5f, -2, 3}));
+  EXPECT_EQ(point.normal, Vektor::nullVector);
+  EXPECT_EQ(point.look.name, 42);
+  EXPECT_TRUE(point.look.visible);
+  EXPECT_EQ(point.look.colour, 3);
+  EXPECT_EQ(point.look.paint, (ogl::Rgba{1, 0, 0, 1})); // copied from colour 3
 
-  const ogl::OglItem &line = scene->oglItems[2];
-  EXPECT_EQ(line.kind, ogl::lineKind);
-  EXPECT_EQ(line.x, 1);
-  EXPECT_EQ(line.y, 1);
-  EXPECT_EQ(line.z, 0);
-  EXPECT_EQ(line.green, 0.8f);
+  const ogl::SceneLine &line = scene->records.lines.at[1];
+  EXPECT_EQ(line.from, 1);
+  EXPECT_EQ(line.to, 1);
+  EXPECT_EQ(line.look.paint.green, 0.8f);
 
-  const ogl::OglItem &triangle = scene->oglItems[3];
-  EXPECT_EQ(triangle.kind, ogl::triangleKind);
-  EXPECT_EQ(triangle.x, 1);
-  EXPECT_EQ(triangle.y, 2);
-  EXPECT_EQ(triangle.z, 1);
-  EXPECT_FALSE(triangle.visible);
-  EXPECT_EQ(triangle.normal, Vektor::nullVector);
+  const ogl::SceneTriangle &triangle = scene->records.triangles.at[1];
+  EXPECT_EQ(triangle.a, 1);
+  EXPECT_EQ(triangle.b, 2);
+  EXPECT_EQ(triangle.c, 1);
+  EXPECT_FALSE(triangle.look.visible);
+  EXPECT_EQ(triangle.look.name, 1001);
   EXPECT_TRUE(messages.shown.empty());
 }
 
-TEST_F(ItemsTest, OnlyVisibleColouredItemsAreListedByKindInOrder) {
+TEST_F(ItemsTest, OnlyVisibleColouredRecordsAreListedByKindInOrder) {
   ogl::indexItems(*scene);
-  for (std::int32_t kind : {ogl::pointKind, ogl::lineKind, ogl::triangleKind})
-    EXPECT_TRUE(listed(kind).empty());
+  const ogl::SceneRecords &records = scene->records;
+  EXPECT_TRUE(listed(records.drawnPoints).empty());
+  EXPECT_TRUE(listed(records.drawnLines).empty());
+  EXPECT_TRUE(listed(records.drawnTriangles).empty());
 
-  ogl::addPoint(*scene, {}, true, 8, 1);   // 1 listed
-  ogl::addPoint(*scene, {}, false, 5, 0);  // 2 vertex only
-  ogl::addPoint(*scene, {}, true, 0, 3);   // 3 colour 0: never drawn
-  ogl::addLine(*scene, 1, 2, true, 8, 0);  // 4 listed
-  ogl::addLine(*scene, 1, 2, false, 8, 0); // 5 invisible
-  ogl::addPoint(*scene, {}, true, 5, 6);   // 6 listed
-  ogl::addTriangle(*scene, 1, 2, 6, true, 5, 1001, messages); // 7 listed
-  ogl::addTriangle(*scene, 1, 2, 6, true, 0, 1002, messages); // 8 colour 0
+  ogl::addPoint(*scene, {}, true, 8, 1);   // point 1 listed
+  ogl::addPoint(*scene, {}, false, 5, 0);  // point 2 vertex only
+  ogl::addPoint(*scene, {}, true, 0, 3);   // point 3 colour 0: never drawn
+  ogl::addLine(*scene, 1, 2, true, 8, 0);  // line 1 listed
+  ogl::addLine(*scene, 1, 2, false, 8, 0); // line 2 invisible
+  ogl::addPoint(*scene, {}, true, 5, 6);   // point 4 listed
+  ogl::addTriangle(*scene, 1, 2, 4, true, 5, 1001, messages); // listed
+  ogl::addTriangle(*scene, 1, 2, 4, true, 0, 1002, messages); // colour 0
   ogl::indexItems(*scene);
 
-  EXPECT_EQ(listed(ogl::pointKind), (std::vector<std::int32_t>{1, 6}));
-  EXPECT_EQ(listed(ogl::lineKind), (std::vector<std::int32_t>{4}));
-  EXPECT_EQ(listed(ogl::triangleKind), (std::vector<std::int32_t>{7}));
-  EXPECT_EQ(scene->oglItems[3].alpha, 0); // colour 0 copies (0, 0, 0, 0)
+  EXPECT_EQ(listed(records.drawnPoints), (std::vector<std::int32_t>{1, 4}));
+  EXPECT_EQ(listed(records.drawnLines), (std::vector<std::int32_t>{1}));
+  EXPECT_EQ(listed(records.drawnTriangles), (std::vector<std::int32_t>{1}));
+  // Colour 0 copies (0, 0, 0, 0).
+  EXPECT_EQ(records.points.at[3].look.paint.alpha, 0);
 }
 
 TEST_F(ItemsTest, ATriangleWithACornerZeroWarnsOnceAndIsStillAdded) {
@@ -126,25 +123,30 @@ TEST_F(ItemsTest, ATriangleWithACornerZeroWarnsOnceAndIsStillAdded) {
     const std::int32_t n =
         ogl::addTriangle(*scene, c[0], c[1], c[2], true, 5, 1001, messages);
     ASSERT_EQ(messages.shown, std::vector<std::string>{cornerZeroWarning});
-    EXPECT_EQ(n, scene->oglItemCount);
-    EXPECT_EQ(scene->oglItems[n].kind, ogl::triangleKind);
+    EXPECT_EQ(n, scene->records.triangles.count);
+    const ogl::SceneTriangle &t = scene->records.triangles.at[n];
+    EXPECT_EQ((std::array<std::int32_t, 3>{t.a, t.b, t.c}),
+              (std::array<std::int32_t, 3>{c[0], c[1], c[2]}));
   }
   messages.shown.clear();
   ogl::addLine(*scene, 0, 0, true, 8, 0);
   EXPECT_TRUE(messages.shown.empty());
 }
 
-TEST_F(ItemsTest, AFullListDropsFurtherItemsSilently) {
-  for (int i = 1; i <= ogl::maxItems; ++i)
+// The limit counts points, lines and triangles together.
+TEST_F(ItemsTest, AFullSceneDropsFurtherRecordsSilently) {
+  for (int i = 1; i <= ogl::maxItems - 2; ++i)
     ASSERT_EQ(ogl::addPoint(*scene, {}, false, 5, 0), i);
+  ASSERT_EQ(ogl::addLine(*scene, 1, 2, false, 8, 0), 1);
+  ASSERT_EQ(ogl::addTriangle(*scene, 1, 2, 3, false, 5, 1001, messages), 1);
   EXPECT_EQ(ogl::addPoint(*scene, {1, 2, 3}, true, 8, 1), 0);
   EXPECT_EQ(ogl::addLine(*scene, 1, 2, true, 8, 0), 0);
-  // Corners dropped by the full list are 0: no warning for them.
+  // Corners dropped by the full scene are 0: no warning for them.
   EXPECT_EQ(ogl::addTriangle(*scene, 0, 0, 0, true, 5, 1001, messages), 0);
-  EXPECT_EQ(scene->oglItemCount, ogl::maxItems);
+  EXPECT_EQ(ogl::itemCount(scene->records), ogl::maxItems);
   EXPECT_TRUE(messages.shown.empty());
   ogl::indexItems(*scene);
-  EXPECT_TRUE(listed(ogl::pointKind).empty());
+  EXPECT_TRUE(listed(scene->records.drawnPoints).empty());
 }
 
 } // namespace

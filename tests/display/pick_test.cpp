@@ -1,5 +1,5 @@
 // Drawing the items and picking the point under the cursor.
-#include "tests/display/gl_fixture.h"
+#include "tests/support/gl_fixture.h"
 
 #include <GL/gl.h>
 
@@ -86,12 +86,12 @@ TEST_F(PickTest, AnOverflowingSelectionBufferPicksNothing) {
 }
 
 TEST_F(PickTest, BrokenReferencesAreSkippedAndThePickStillLeavesSelectionMode) {
-  scene->oglItemCount = 0;
-  ogl::addPoint(*scene, ahead(100), -1, 8, 1);
-  ogl::addLine(*scene, 1, 0, -1, 8, 0);
-  ogl::addLine(*scene, 1, 500, -1, 8, 0);
-  ogl::addTriangle(*scene, 1, 2, 29999, -1, 5, 1001, messages);
-  ogl::addTriangle(*scene, -3, 1, 1, -1, 5, 1002, messages);
+  ogl::clearItems(*scene);
+  ogl::addPoint(*scene, ahead(100), true, 8, 1);
+  ogl::addLine(*scene, 1, 0, true, 8, 0);
+  ogl::addLine(*scene, 1, 500, true, 8, 0);
+  ogl::addTriangle(*scene, 1, 2, 29999, true, 5, 1001, messages);
+  ogl::addTriangle(*scene, -3, 1, 1, true, 5, 1002, messages);
   ogl::indexItems(*scene);
 
   ogl::renderScene(*scene, gl);
@@ -111,17 +111,20 @@ TEST_F(PickTest, DrawingPointsOnlyLeavesOutTrianglesAndLines) {
     return Vektor::addThree(Vector3{0, 0, 0}, Vektor::scaleVector(c.ex, right),
                             Vektor::scaleVector(c.ey, up));
   };
-  scene->oglItemCount = 0;
+  ogl::clearItems(*scene);
   const std::int32_t a =
-      ogl::addPoint(*scene, onScreenPlane(-50, -50), 0, 5, 0);
-  const std::int32_t b = ogl::addPoint(*scene, onScreenPlane(50, -50), 0, 5, 0);
-  const std::int32_t t = ogl::addPoint(*scene, onScreenPlane(0, 60), 0, 5, 0);
-  ogl::addTriangle(*scene, a, b, t, -1, 5, 1001, messages);
+      ogl::addPoint(*scene, onScreenPlane(-50, -50), false, 5, 0);
+  const std::int32_t b =
+      ogl::addPoint(*scene, onScreenPlane(50, -50), false, 5, 0);
+  const std::int32_t t =
+      ogl::addPoint(*scene, onScreenPlane(0, 60), false, 5, 0);
+  ogl::addTriangle(*scene, a, b, t, true, 5, 1001, messages);
   const std::int32_t l =
-      ogl::addPoint(*scene, onScreenPlane(-100, 80), 0, 5, 0);
-  const std::int32_t r = ogl::addPoint(*scene, onScreenPlane(100, 80), 0, 5, 0);
-  ogl::addLine(*scene, l, r, -1, 8, 0);
-  ogl::addPoint(*scene, onScreenPlane(100, -80), -1, 3, 7);
+      ogl::addPoint(*scene, onScreenPlane(-100, 80), false, 5, 0);
+  const std::int32_t r =
+      ogl::addPoint(*scene, onScreenPlane(100, 80), false, 5, 0);
+  ogl::addLine(*scene, l, r, true, 8, 0);
+  ogl::addPoint(*scene, onScreenPlane(100, -80), true, 3, 7);
   ogl::indexItems(*scene);
   pushFogAway();
 

@@ -1,5 +1,5 @@
 // Turning the simulation state into coloured scene items and fog.
-#include "tests/display/gl_fixture.h"
+#include "tests/support/gl_fixture.h"
 
 #include "simulation/builder.h"
 
@@ -33,9 +33,12 @@ protected:
   }
 };
 
+enum class Kind { point, line, triangle };
+
 struct ColourCase {
   const char *what;
-  std::int32_t item;
+  Kind kind;
+  std::int32_t number;
   ogl::Rgba colour;
   bool visible;
 };
@@ -54,44 +57,53 @@ TEST_F(SceneBuildTest, ItemsAreColouredByForceStretchKindMarksAndPick) {
   sim->forces[2] = {0, 0.002f, 0};
   sim->particles[4].marked = true;
   sim->particles[5].marked = true;
-  bond(1, 2); // lines 12, 15, 18, 21, 24, 27 in this order
+  bond(1, 2); // lines 1 to 6 in this order, ends points 10 to 21
   bond(1, 3);
   bond(1, 4);
   bond(1, 5);
   bond(3, 7);
   bond(7, 9);
-  addTriangle(1, 2, 3); // corners 28..30, triangle 31
-  addTriangle(4, 5, 6); // corners 32..34, triangle 35
+  addTriangle(1, 2, 3); // corners: points 22..24
+  addTriangle(4, 5, 6); // corners: points 25..27
   scene->pickedName = 7;
 
-  ogl::buildScene(*scene, gl, *sim);
+  ogl::buildScene(*scene, gl.cameraFrame, *sim);
 
   const ColourCase cases[] = {
-      {"force 0.001", 1, {0.5f, 0.8f, 0, 1}, true},
-      {"force 0.002", 2, {1, 0.8f, 0, 1}, true},
-      {"face centre", 3, {0, 1, 1, 1}, true},
-      {"marked shell particle", 4, {0, 0, 1, 1}, true},
-      {"marked face centre", 5, {0, 0, 1, 1}, true},
-      {"plain shell particle", 6, {0, 0.8f, 0, 1}, true},
-      {"picked particle", 7, {1, 0.8f, 0, 1}, true},
-      {"bond of length 35", 12, {0, 0, 0, 1}, true},
-      {"bond of length 45", 15, {0, 0.5f, 0, 1}, true},
-      {"bond of length 55", 18, {0, 1, 0, 1}, true},
-      {"bond of length 30", 21, {0, -0.25f, 0, 1}, true},
-      {"bond (3, 7): picked end is the higher", 24, {0, 1, 0, 1}, true},
-      {"bond (7, 9): picked end is the lower", 27, {1, 0.25f, 0, 1}, true},
-      {"line end", 22, {0, 0, 1, 1}, false},
-      {"triangle corner", 28, {0, 0, 1, 1}, false},
-      {"triangle", 31, {0, 0, 1, 1}, true},
+      {"force 0.001", Kind::point, 1, {0.5f, 0.8f, 0, 1}, true},
+      {"force 0.002", Kind::point, 2, {1, 0.8f, 0, 1}, true},
+      {"face centre", Kind::point, 3, {0, 1, 1, 1}, true},
+      {"marked shell particle", Kind::point, 4, {0, 0, 1, 1}, true},
+      {"marked face centre", Kind::point, 5, {0, 0, 1, 1}, true},
+      {"plain shell particle", Kind::point, 6, {0, 0.8f, 0, 1}, true},
+      {"picked particle", Kind::point, 7, {1, 0.8f, 0, 1}, true},
+      {"bond of length 35", Kind::line, 1, {0, 0, 0, 1}, true},
+      {"bond of length 45", Kind::line, 2, {0, 0.5f, 0, 1}, true},
+      {"bond of length 55", Kind::line, 3, {0, 1, 0, 1}, true},
+      {"bond of length 30", Kind::line, 4, {0, -0.25f, 0, 1}, true},
+      {"bond (3, 7): picked end is the higher",
+       Kind::line,
+       5,
+       {0, 1, 0, 1},
+       true},
+      {"bond (7, 9): picked end is the lower",
+       Kind::line,
+       6,
+       {1, 0.25f, 0, 1},
+       true},
+      {"line end", Kind::point, 18, {0, 0, 1, 1}, false},
+      {"triangle corner", Kind::point, 22, {0, 0, 1, 1}, false},
+      {"triangle", Kind::triangle, 1, {0, 0, 1, 1}, true},
   };
   for (const ColourCase &c : cases) {
     SCOPED_TRACE(c.what);
-    const ogl::OglItem &item = scene->oglItems[c.item];
-    EXPECT_EQ(item.red, c.colour.red);
-    EXPECT_EQ(item.green, c.colour.green);
-    EXPECT_EQ(item.blue, c.colour.blue);
-    EXPECT_EQ(item.alpha, c.colour.alpha);
-    EXPECT_EQ(item.visible, c.visible);
+    const ogl::SceneRecords &r = scene->records;
+    const ogl::ItemLook &look =
+        c.kind == Kind::point  ? r.points.at[c.number].look
+        : c.kind == Kind::line ? r.lines.at[c.number].look
+                               : r.triangles.at[c.number].look;
+    EXPECT_EQ(look.paint, c.colour);
+    EXPECT_EQ(look.visible, c.visible);
   }
 }
 
@@ -104,31 +116,31 @@ TEST_F(SceneBuildTest, ItemsComeInOrderAndTrianglesAreNamedAfterTheirNumber) {
   addTriangle(2, 4, 5);
   addTriangle(3, 4, 5);
 
-  ogl::buildScene(*scene, gl, *sim);
+  ogl::buildScene(*scene, gl.cameraFrame, *sim);
 
-  ASSERT_EQ(scene->oglItemCount, 5 + 2 * 3 + 3 * 4);
+  const ogl::SceneRecords &r = scene->records;
+  ASSERT_EQ(r.points.count, 5 + 2 * 2 + 3 * 3);
+  ASSERT_EQ(r.lines.count, 2);
+  ASSERT_EQ(r.triangles.count, 3);
   for (std::int32_t i = 1; i <= 5; ++i) {
-    EXPECT_EQ(scene->oglItems[i].kind, ogl::pointKind);
-    EXPECT_EQ(scene->oglItems[i].name, i);
-    EXPECT_EQ(scene->oglItems[i].x, sim->particles[i].position.x);
+    EXPECT_EQ(r.points.at[i].look.name, i);
+    EXPECT_EQ(r.points.at[i].position, sim->particles[i].position);
   }
-  const ogl::OglItem &secondBond = scene->oglItems[11];
-  EXPECT_EQ(secondBond.kind, ogl::lineKind);
-  EXPECT_EQ(scene->oglItems[9].y, sim->particles[2].position.y);
-  EXPECT_EQ(scene->oglItems[10].y, sim->particles[5].position.y);
-  EXPECT_EQ(secondBond.x, 9);
-  EXPECT_EQ(secondBond.y, 10);
+  const ogl::SceneLine &secondBond = r.lines.at[2];
+  EXPECT_EQ(secondBond.from, 8);
+  EXPECT_EQ(secondBond.to, 9);
+  EXPECT_EQ(r.points.at[8].position, sim->particles[2].position);
+  EXPECT_EQ(r.points.at[9].position, sim->particles[5].position);
   for (std::int32_t k = 1; k <= 3; ++k) {
-    const std::int32_t n = 11 + 4 * k;
-    const ogl::OglItem &triangle = scene->oglItems[n];
-    EXPECT_EQ(triangle.kind, ogl::triangleKind);
-    EXPECT_EQ(triangle.name, 1000 + k);
-    EXPECT_EQ(triangle.x, n - 3);
-    EXPECT_EQ(triangle.z, n - 1);
+    const ogl::SceneTriangle &triangle = r.triangles.at[k];
+    EXPECT_EQ(triangle.look.name, 1000 + k);
+    EXPECT_EQ(triangle.a, 10 + 3 * (k - 1));
+    EXPECT_EQ(triangle.b, 11 + 3 * (k - 1));
+    EXPECT_EQ(triangle.c, 12 + 3 * (k - 1));
   }
-  EXPECT_EQ(scene->itemsByKind[ogl::pointKind][0], 5);
-  EXPECT_EQ(scene->itemsByKind[ogl::lineKind][0], 2);
-  EXPECT_EQ(scene->itemsByKind[ogl::triangleKind][0], 3);
+  EXPECT_EQ(r.drawnPoints.count, 5);
+  EXPECT_EQ(r.drawnLines.count, 2);
+  EXPECT_EQ(r.drawnTriangles.count, 3);
   EXPECT_TRUE(messages.shown.empty());
 }
 
@@ -157,23 +169,29 @@ TEST_F(SceneBuildTest, FogRunsFromTheParticleDepths) {
     sim->particleCount = 0;
     for (float d : c.depths)
       addParticle({3, -2, d});
-    ogl::buildScene(*scene, gl, *sim);
-    const std::array<float, 2> fog = fogRange();
-    EXPECT_EQ(fog[0], c.start);
-    EXPECT_EQ(fog[1], static_cast<float>(c.end));
-    EXPECT_EQ(scene->oglItemCount, sim->particleCount);
+    const std::array<float, 2> before = fogRange();
+    ogl::buildScene(*scene, gl.cameraFrame, *sim);
+    EXPECT_EQ(scene->fogStart, c.start);
+    EXPECT_EQ(scene->fogEnd, static_cast<float>(c.end));
+    EXPECT_EQ(ogl::itemCount(scene->records), sim->particleCount);
+    // The build makes no GL call; the frame's drawing applies the range.
+    EXPECT_EQ(fogRange(), before);
+    ogl::renderScene(*scene, gl);
+    EXPECT_EQ(fogRange(),
+              (std::array<float, 2>{scene->fogStart, scene->fogEnd}));
   }
 }
 
 TEST_F(SceneBuildTest, TheStartUpAssemblyGivesEveryParticleBondAndTriangle) {
   physik::initSimulation(*sim);
   ASSERT_EQ(sim->particleCount, 92);
-  ogl::buildScene(*scene, gl, *sim);
-  EXPECT_EQ(scene->oglItemCount, 92 + 270 * 3 + 240 * 4);
-  EXPECT_EQ(scene->itemsByKind[ogl::pointKind][0], 92);
-  EXPECT_EQ(scene->itemsByKind[ogl::lineKind][0], 270);
-  EXPECT_EQ(scene->itemsByKind[ogl::triangleKind][0], 240);
-  EXPECT_EQ(scene->oglItems[scene->oglItemCount].name, 1240);
+  ogl::buildScene(*scene, gl.cameraFrame, *sim);
+  const ogl::SceneRecords &r = scene->records;
+  EXPECT_EQ(ogl::itemCount(r), 92 + 270 * 3 + 240 * 4);
+  EXPECT_EQ(r.drawnPoints.count, 92);
+  EXPECT_EQ(r.drawnLines.count, 270);
+  EXPECT_EQ(r.drawnTriangles.count, 240);
+  EXPECT_EQ(r.triangles.at[r.triangles.count].look.name, 1240);
   EXPECT_TRUE(messages.shown.empty());
 }
 

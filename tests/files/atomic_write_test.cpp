@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "Not a directory"},
                     FailingTarget{"TargetIsAFolder", "a-folder",
                                   "Is a directory"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &test) { return std::string(test.param.name); });
 
 // As root every folder is writable; otherwise one without write permission
 // refuses the temporary file.

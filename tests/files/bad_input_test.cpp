@@ -31,8 +31,8 @@ TEST_P(BadStateFiles, AreRefusedWithAMessageNamingTheFileAndTheFault) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadStateFiles,
                          testing::ValuesIn(testsupport::badStateFiles()),
-                         [](const auto &info) {
-                           return std::string(info.param.name);
+                         [](const auto &test) {
+                           return std::string(test.param.name);
                          });
 
 struct BadPath {
@@ -69,8 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BadPath{"missing.json", "No such file"},
                     BadPath{"huge.json", "too large"},
                     BadPath{"folder.json", "not a regular file"}),
-    [](const auto &info) {
-      std::string name = info.param.name;
+    [](const auto &test) {
+      std::string name = test.param.name;
       return name.substr(0, name.find('.'));
     });
 

@@ -107,7 +107,8 @@ TEST(Trajectory, AseReadsEveryFrameWithCellPositionsAndVelocities) {
     EXPECT_EQ(f["pbc"].get<std::vector<bool>>(),
               (std::vector<bool>{true, true, false}));
     EXPECT_EQ(f["step"].get<std::int64_t>(), expected[k].step);
-    EXPECT_DOUBLE_EQ(f["time"].get<double>(), expected[k].step * 0.01);
+    EXPECT_DOUBLE_EQ(f["time"].get<double>(),
+                     static_cast<double>(expected[k].step) * 0.01);
     EXPECT_EQ(f["symbols"].get<std::vector<std::string>>(),
               expected[k].symbols);
     EXPECT_EQ(f["positions"].get<std::vector<std::uint32_t>>(),

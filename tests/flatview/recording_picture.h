@@ -13,9 +13,9 @@ namespace flattest {
 enum class Op { clear, number, line, box, circle, point };
 
 struct Call {
-  Call(Op op, double a = 0, double b = 0, double c = 0, double d = 0,
-       std::optional<flatview::Rgb> colour = {})
-      : op(op), a(a), b(b), c(c), d(d), colour(colour) {}
+  Call(Op kind, double p = 0, double q = 0, double r = 0, double s = 0,
+       std::optional<flatview::Rgb> paint = {})
+      : op(kind), a(p), b(q), c(r), d(s), colour(paint) {}
 
   Op op;
   double a, b, c, d;

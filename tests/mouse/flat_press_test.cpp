@@ -50,8 +50,10 @@ protected:
   void placeFlat(int i, float x, float y) {
     const flatview::FlatView &flatView = form->flatView();
     ASSERT_FALSE(flatView.drawnOnce);
-    form->flatView().points[i].flatX = x - flatView.flatCentreX;
-    form->flatView().points[i].flatY = y - flatView.flatCentreY;
+    form->flatView().points[i].flatX =
+        x - static_cast<float>(flatView.flatCentreX);
+    form->flatView().points[i].flatY =
+        y - static_cast<float>(flatView.flatCentreY);
   }
 
   void setPick(std::int32_t name) { form->scene().pickedName = name; }

@@ -3,9 +3,12 @@
 // and gauge at positions of their drawing areas.
 #pragma once
 
+#include "display/draw_items.h"
 #include "display/gl_basic.h"
-#include "display/render.h"
+#include "display/pick.h"
+#include "display/render_state.h"
 #include "tests/support/form_controls.h"
+#include "tests/support/recording_messages.h"
 #include "tests/support/shown_form.h"
 #include "window/axis_picturebox.h"
 #include "window/message_box.h"
@@ -99,6 +102,6 @@ protected:
     ASSERT_FALSE(view()->glViewShown());
   }
 
-  RecordingMessages messages;
+  testsupport::RecordingMessages messages;
   std::unique_ptr<SimulationForm> form;
 };

@@ -3,7 +3,7 @@
 #include "mouse_fixture.h"
 #include "tests/support/form_controls.h"
 
-#include "tests/support/fixed_uniform.h"
+#include "tests/support/scripted_uniform.h"
 #include "window/particle_removal.h"
 
 #include <QPushButton>
@@ -42,7 +42,7 @@ TEST_F(MouseTest, RandomRemovalMovesTheSelectionAndThePickWithTheirParticles) {
     SCOPED_TRACE(c.what);
     form.reset();
     SetUp();
-    testsupport::FixedUniform random(c.r);
+    testsupport::ScriptedUniform random{{c.r}};
     sim().random = &random;
     form->setSelectedParticle(c.selected);
     form->scene().pickedName = c.picked;

@@ -3,6 +3,7 @@
 // gives the very pixels of the plain one (one pair per primitive, every
 // fragment blended), at the program's camera placements.
 #include "tests/speed/speed_fixture.h"
+#include "tests/support/reference_renderer.h"
 
 namespace {
 
@@ -23,6 +24,8 @@ const CameraCase cameraCases[] = {
     {"zoomed in close", -75, -40, 120, 10, 0.5f},
 };
 
+void PrintTo(const CameraCase &c, std::ostream *out) { *out << c.what; }
+
 class BatchedPixelsTest : public SpeedTest,
                           public ::testing::WithParamInterface<CameraCase> {};
 
@@ -31,10 +34,11 @@ TEST_P(BatchedPixelsTest, BatchedDrawingMatchesOnePairPerPrimitive) {
   startAssembly(640, 420);
   placeCamera(c.turn, c.lift, c.distance);
   glBasic::setProjection(gl, c.fieldOfView, c.near, 10000);
-  ogl::buildScene(*scene, gl, *sim);
+  ogl::buildScene(*scene, gl.cameraFrame, *sim);
 
   useContext();
-  ogl::drawItemsEachApart(*scene, ogl::DrawPass::everything);
+  ogl::applyFog(*scene);
+  testsupport::drawItemsEachApart(*scene, ogl::DrawPass::everything);
   const QImage eachApart = grab();
   useContext();
   ogl::drawItems(*scene, ogl::DrawPass::everything);
@@ -64,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Cameras, BatchedPixelsTest,
 // pick rectangle, each particle point leaves its own hit record.
 TEST_F(SpeedTest, ThePickPassKeepsOneNamePerPoint) {
   startAssembly(640, 420);
-  ogl::buildScene(*scene, gl, *sim);
+  ogl::buildScene(*scene, gl.cameraFrame, *sim);
   ogl::pickAt(*scene, gl, 320, 210, 2000, 2000, gl.cameraFrame);
   ASSERT_EQ(scene->hitCount, sim->particleCount);
   std::vector<bool> seen(sim->particleCount + 1, false);

@@ -2,7 +2,7 @@
 // steps so that forces, stretches, marks and a pick all colour the scene.
 #pragma once
 
-#include "tests/display/gl_fixture.h"
+#include "tests/support/gl_fixture.h"
 
 #include "simulation/builder.h"
 #include "simulation/time_step.h"
@@ -37,7 +37,7 @@ protected:
   }
 
   void drawScene() {
-    ogl::buildScene(*scene, gl, *sim);
+    ogl::buildScene(*scene, gl.cameraFrame, *sim);
     ogl::renderScene(*scene, gl);
   }
 };

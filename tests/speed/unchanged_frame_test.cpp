@@ -54,6 +54,8 @@ struct ChangeCase {
   bool rebuild = true;
 };
 
+void PrintTo(const ChangeCase &c, std::ostream *out) { *out << c.what; }
+
 class FrameChangeTest : public UnchangedFrameTest,
                         public ::testing::WithParamInterface<ChangeCase> {};
 
@@ -62,7 +64,7 @@ TEST_P(FrameChangeTest, AnyChangeToWhatTheFrameShowsDrawsItAgain) {
   Parts parts{gl, *scene, *sim, *view};
   GetParam().change(parts);
   if (GetParam().rebuild)
-    ogl::buildScene(*scene, gl, *sim);
+    ogl::buildScene(*scene, gl.cameraFrame, *sim);
   ogl::renderScene(*scene, gl);
   EXPECT_NE(corner(), red) << GetParam().what;
 }
@@ -87,11 +89,10 @@ const ChangeCase changeCases[] = {
     {"the pick moved", [](Parts &p) { p.scene.pickedName = 40; }},
     {"a particle was marked",
      [](Parts &p) { p.sim.particles[50].marked = true; }},
-    {"the fog was set by another hand",
+    {"the scene's fog range changed",
      [](Parts &p) {
-       p.view.makeCurrent();
-       glFogf(GL_FOG_END, 900);
-       glFogf(GL_FOG_START, 5);
+       p.scene.fogEnd = 900;
+       p.scene.fogStart = 5;
      },
      false},
     {"a line was drawn over the frame and presented",

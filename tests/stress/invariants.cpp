@@ -77,17 +77,24 @@ std::string checkWindowNumbers(const physik::SimulationState &sim,
     return say("selectedParticle ", selectedParticle, " of ", n);
   if (scene.pickedName < 0 || scene.pickedName > n)
     return say("pickedName ", scene.pickedName, " of ", n);
-  if (scene.oglItemCount < 0 || scene.oglItemCount > ogl::maxItems)
-    return say("oglItemCount ", scene.oglItemCount);
-  for (int kind = ogl::pointKind; kind <= ogl::triangleKind; ++kind) {
-    const auto &list = scene.itemsByKind[kind];
-    if (list[0] < 0 || list[0] > scene.oglItemCount)
-      return say("itemsByKind(", kind, ") holds ", list[0], " of ",
-                 scene.oglItemCount, " items");
-    for (int k = 1; k <= list[0]; ++k)
-      if (list[k] < 1 || list[k] > scene.oglItemCount)
-        return say("itemsByKind(", kind, ", ", k, ") = ", list[k], " of ",
-                   scene.oglItemCount, " items");
+  const ogl::SceneRecords &records = scene.records;
+  const std::int32_t items = ogl::itemCount(records);
+  if (items < 0 || items > ogl::maxItems)
+    return say("item count ", items);
+  const struct {
+    const char *kind;
+    const ogl::DrawList &list;
+    std::int32_t records;
+  } lists[] = {{"points", records.drawnPoints, records.points.count},
+               {"lines", records.drawnLines, records.lines.count},
+               {"triangles", records.drawnTriangles, records.triangles.count}};
+  for (const auto &l : lists) {
+    if (l.list.count < 0 || l.list.count > l.records)
+      return say("drawn ", l.kind, " ", l.list.count, " of ", l.records);
+    for (int k = 1; k <= l.list.count; ++k)
+      if (l.list.numbers[k] < 1 || l.list.numbers[k] > l.records)
+        return say("drawn ", l.kind, "(", k, ") = ", l.list.numbers[k], " of ",
+                   l.records);
   }
   if (!(fieldOfView >= 10 && fieldOfView <= 160))
     return say("fieldOfView ", fieldOfView);

@@ -4,6 +4,8 @@
 // the user; the step itself shows and draws nothing).
 #include "simulation/builder.h"
 #include "simulation/time_step.h"
+#include "tests/support/recording_messages.h"
+#include "tests/support/same_bits.h"
 
 #include <gtest/gtest.h>
 
@@ -25,19 +27,7 @@ constexpr float floatMax = std::numeric_limits<float>::max();
 constexpr float infinity = std::numeric_limits<float>::infinity();
 constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
 
-class Recorded final : public physik::Messages {
-public:
-  void showMessage(std::string_view text) override { shown.emplace_back(text); }
-  std::vector<std::string> shown;
-};
-
-bool sameBits(float a, float b) {
-  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
-}
-
-bool sameBits(const Vektor::Vector3 &a, const Vektor::Vector3 &b) {
-  return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z);
-}
+using testsupport::sameBits;
 
 struct Injection {
   const char *name;
@@ -63,7 +53,7 @@ protected:
   }
 
   std::unique_ptr<SimulationState> state = std::make_unique<SimulationState>();
-  Recorded messages;
+  testsupport::RecordingMessages messages;
 };
 
 TEST_P(NonFiniteStepTest, StopsBeforeMovingAnythingAndSaysWhy) {
@@ -124,11 +114,11 @@ INSTANTIATE_TEST_SUITE_P(
                                 // distance has no float.
                                 s.particles[61].position.z = 1e30f;
                               }}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &test) { return std::string(test.param.name); });
 
 TEST(NonFiniteStep, LargeButFiniteValuesRunOn) {
   auto state = std::make_unique<SimulationState>();
-  Recorded messages;
+  testsupport::RecordingMessages messages;
   state->messages = &messages;
   state->particleCount = 1;
   state->particles[1].kind = physik::faceCentreKind;

@@ -4,9 +4,12 @@
 #include "invariants.h"
 #include "tests/support/form_controls.h"
 
+#include "display/draw_items.h"
 #include "display/gl_basic.h"
-#include "display/render.h"
+#include "display/pick.h"
+#include "display/render_state.h"
 #include "simulation/time_step.h"
+#include "tests/support/recording_messages.h"
 #include "tests/support/shown_form.h"
 #include "window/message_box.h"
 #include "window/simulation_form.h"
@@ -71,7 +74,7 @@ protected:
 };
 
 TEST_F(NonFiniteWindowTest, StopsTheRunSaysSoAndTheWindowStaysUsable) {
-  RecordingMessages messages;
+  testsupport::RecordingMessages messages;
   open(messages);
   QTest::mouseClick(testsupport::child<QPushButton>(*form, "pauseButton"),
                     Qt::LeftButton);

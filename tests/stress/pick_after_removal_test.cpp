@@ -1,10 +1,13 @@
 // The flat view's ticks pick among the points of the last 3-D build. After
 // a removal those points must go on naming their particles: the pick then
 // stays on its particle and never names a number beyond the live ones.
+#include "display/draw_items.h"
 #include "display/gl_basic.h"
-#include "display/render.h"
-#include "tests/support/fixed_uniform.h"
+#include "display/pick.h"
+#include "display/render_state.h"
 #include "tests/support/form_controls.h"
+#include "tests/support/recording_messages.h"
+#include "tests/support/scripted_uniform.h"
 #include "tests/support/shown_form.h"
 #include "window/message_box.h"
 #include "window/simulation_form.h"
@@ -58,9 +61,9 @@ protected:
 
   void removeWithRandom(int index) {
     const int n = sim().particleCount;
-    testsupport::FixedUniform random(n > 1 ? static_cast<float>(index - 1) /
-                                                 static_cast<float>(n - 1)
-                                           : 0.0f);
+    testsupport::ScriptedUniform random{
+        {n > 1 ? static_cast<float>(index - 1) / static_cast<float>(n - 1)
+               : 0.0f}};
     physik::UniformSource *own = sim().random;
     sim().random = &random;
     QTest::mouseClick(testsupport::child<QPushButton>(*form, "Command2"),
@@ -68,7 +71,7 @@ protected:
     sim().random = own;
   }
 
-  RecordingMessages messages;
+  testsupport::RecordingMessages messages;
   std::unique_ptr<SimulationForm> form;
 };
 

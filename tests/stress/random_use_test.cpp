@@ -9,9 +9,12 @@
 #include "invariants.h"
 #include "tests/support/form_controls.h"
 
+#include "display/draw_items.h"
 #include "display/gl_basic.h"
-#include "display/render.h"
+#include "display/pick.h"
+#include "display/render_state.h"
 #include "simulation/time_step.h"
+#include "tests/support/recording_messages.h"
 #include "window/axis_picturebox.h"
 #include "window/message_box.h"
 #include "window/simulation_form.h"
@@ -434,7 +437,7 @@ private:
 
   std::mt19937 random_;
   Tally &tally_;
-  RecordingMessages messages_;
+  testsupport::RecordingMessages messages_;
   std::unique_ptr<SimulationForm> form_;
   int heldButtons_ = 0;
   bool draining_ = false;

@@ -7,6 +7,7 @@
 
 #include "simulation/builder.h"
 #include "simulation/time_step.h"
+#include "tests/support/recording_messages.h"
 
 #include <gtest/gtest.h>
 
@@ -27,18 +28,12 @@ long soakSteps() {
   return std::strtol(text, nullptr, 10);
 }
 
-class Recorded final : public physik::Messages {
-public:
-  void showMessage(std::string_view text) override { shown.emplace_back(text); }
-  std::vector<std::string> shown;
-};
-
 class SoakTest : public testing::TestWithParam<int> {};
 
 TEST_P(SoakTest, EveryValueStaysFiniteThroughTheWholeRun) {
   const long steps = soakSteps();
   auto state = std::make_unique<physik::SimulationState>();
-  Recorded messages;
+  testsupport::RecordingMessages messages;
   state->messages = &messages;
   state->random->seed(physik::startUpSeed);
   Vektor::initUnitFrame(state->unitFrame);
@@ -70,8 +65,8 @@ TEST_P(SoakTest, EveryValueStaysFiniteThroughTheWholeRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AttractionModes, SoakTest, testing::Values(0, 1, 2),
-                         [](const auto &info) {
-                           return "Mode" + std::to_string(info.param);
+                         [](const auto &test) {
+                           return "Mode" + std::to_string(test.param);
                          });
 
 } // namespace

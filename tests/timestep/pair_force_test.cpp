@@ -22,6 +22,10 @@ struct WrapCase {
   float expected;
 };
 
+void PrintTo(const WrapCase &c, std::ostream *out) {
+  *out << c.from << " to " << c.to;
+}
+
 class WrappedDeltaTest : public ::testing::TestWithParam<WrapCase> {};
 
 TEST_P(WrappedDeltaTest, TakesOnePeriodOffXAndYButNeverZ) {
@@ -194,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                                .mode = AttractionMode::allPairs,
                                .offset = {30, 0, 0},
                                .expected = 15}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &test) { return std::string(test.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     ShellPairs, PairForceTest,
@@ -277,8 +281,8 @@ INSTANTIATE_TEST_SUITE_P(
                  .mode = AttractionMode::allPairs,
                  .offset = {30, 0, 0},
                  .expected = -0.5}),
-    [](const auto &info) {
-      std::string name = info.param.name;
+    [](const auto &test) {
+      std::string name = test.param.name;
       std::replace(name.begin(), name.end(), '.', '_');
       return name;
     });
@@ -317,7 +321,7 @@ INSTANTIATE_TEST_SUITE_P(
                           .mode = AttractionMode::allPairs,
                           .offset = {55, 0, 0},
                           .expected = 0}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &test) { return std::string(test.param.name); });
 
 // Springs in general position, rounded by hand where the step stores: the
 // offset, its squared length and root, 1/r, the two projected speeds (dot
@@ -325,6 +329,11 @@ INSTANTIATE_TEST_SUITE_P(
 struct RoundingCase {
   Vector3 pa, pb, va, vb;
 };
+
+void PrintTo(const RoundingCase &c, std::ostream *out) {
+  *out << "from (" << c.pa.x << ", " << c.pa.y << ", " << c.pa.z << ") to ("
+       << c.pb.x << ", " << c.pb.y << ", " << c.pb.z << ")";
+}
 
 class PairForceRoundingTest : public ::testing::TestWithParam<RoundingCase> {};
 
@@ -452,6 +461,6 @@ INSTANTIATE_TEST_SUITE_P(
         CoincidentCase{"OnePeriodApartInX", {500, 0, 0}, shellKind, spring},
         CoincidentCase{
             "OnePeriodApartInXAndY", {500, -500, 0}, shellKind, none}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &test) { return std::string(test.param.name); });
 
 } // namespace

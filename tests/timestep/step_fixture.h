@@ -1,8 +1,9 @@
-// Small hand-built states for the time step's tests, and the surroundings
-// a step talks to: a scripted random source.
+// Small hand-built states for the time step's tests.
 #pragma once
 
 #include "simulation/state.h"
+#include "tests/support/same_bits.h"
+#include "tests/support/scripted_uniform.h"
 
 #include <bit>
 #include <cstddef>
@@ -36,34 +37,7 @@ inline void bond(SimulationState &state, int i, int j) {
   state.bonds[j][i] = true;
 }
 
-inline bool sameBits(const Vector3 &a, const Vector3 &b) {
-  return std::bit_cast<std::uint32_t>(a.x) ==
-             std::bit_cast<std::uint32_t>(b.x) &&
-         std::bit_cast<std::uint32_t>(a.y) ==
-             std::bit_cast<std::uint32_t>(b.y) &&
-         std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
-}
-
-inline bool sameBits(const physik::Particle &a, const physik::Particle &b) {
-  return sameBits(a.position, b.position) && sameBits(a.velocity, b.velocity) &&
-         a.kind == b.kind && a.duplicate == b.duplicate && a.marked == b.marked;
-}
-
-// Hands out the given numbers in turn and counts the draws.
-class ScriptedUniform final : public physik::UniformSource {
-public:
-  explicit ScriptedUniform(std::vector<float> values)
-      : values_(std::move(values)) {}
-  void seed(std::uint32_t) override {}
-  float nextUniform() override {
-    const float value = values_[draws % values_.size()];
-    ++draws;
-    return value;
-  }
-  std::size_t draws = 0;
-
-private:
-  std::vector<float> values_;
-};
+using testsupport::sameBits;
+using testsupport::ScriptedUniform;
 
 } // namespace steptest

@@ -2,6 +2,7 @@
 // pausing, the kick, damping and integration, the histogram and the count.
 #include "simulation/time_step.h"
 #include "step_fixture.h"
+#include "tests/support/printers.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,8 @@ struct OutcomeCase {
   bool steps;
 };
 
+void PrintTo(const OutcomeCase &c, std::ostream *out) { *out << c.name; }
+
 class OutcomeTest : public ::testing::TestWithParam<OutcomeCase> {};
 
 // The step draws nothing (it has nothing to draw with): what it did is all
@@ -53,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OutcomeCase{"Paused", true, physik::StepOutcome::paused, false},
         OutcomeCase{"Running", false, physik::StepOutcome::stepped, true}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &test) { return std::string(test.param.name); });
 
 TEST(PausedStepTest, ChangesNoBitOfTheState) {
   auto state = movingPair();
@@ -82,7 +85,7 @@ TEST(KickTest, WaitsForTheNextRunningStepAndIsAppliedOnce) {
   auto state = makeState();
   // Face centres far apart: no pair forces, no damping.
   for (int k = 0; k < 3; ++k)
-    addParticle(*state, {100.0f * k, 0, 0}, faceCentreKind);
+    addParticle(*state, {100.0f * static_cast<float>(k), 0, 0}, faceCentreKind);
   const std::vector<float> draws{0,      0.25f,   0.5f,    0.75f,     0.125f,
                                  0.875f, 0.9375f, 0.0625f, 0.999999f, 0.3f};
   ScriptedUniform random(draws);
@@ -122,6 +125,10 @@ struct DampingCase {
   physik::ParticleKind kind;
   bool damped;
 };
+
+void PrintTo(const DampingCase &c, std::ostream *out) {
+  physik::PrintTo(c.kind, out);
+}
 
 class DampingTest : public ::testing::TestWithParam<DampingCase> {};
 

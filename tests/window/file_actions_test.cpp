@@ -154,8 +154,8 @@ TEST_P(BadFileInTheWindow, ChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadFileInTheWindow,
                          testing::ValuesIn(testsupport::badStateFiles()),
-                         [](const auto &info) {
-                           return std::string(info.param.name);
+                         [](const auto &test) {
+                           return std::string(test.param.name);
                          });
 
 // The window's ticks and the headless run, from the same file and seed,
@@ -191,8 +191,8 @@ TEST_P(WindowAgainstHeadless, AreBitIdenticalStepForStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, WindowAgainstHeadless,
-                         testing::Values(true, false), [](const auto &info) {
-                           return info.param ? "ThreeD" : "Flat";
+                         testing::Values(true, false), [](const auto &test) {
+                           return test.param ? "ThreeD" : "Flat";
                          });
 
 // The headless run without a state file starts where the window starts:

@@ -1,9 +1,11 @@
 // The buttons, the check box and the tick, driven by clicks on the window.
 #include "form_fixture.h"
 #include "tests/support/form_controls.h"
+#include "tests/support/scripted_uniform.h"
 
 #include "simulation/builder.h"
 #include "simulation/removal.h"
+#include "tests/support/recording_messages.h"
 #include "window/axis_picturebox.h"
 #include "window/view_picture.h"
 
@@ -16,17 +18,7 @@
 
 namespace {
 
-// Hands out the numbers it is given, in turn, and counts the draws.
-class ScriptedUniform final : public physik::UniformSource {
-public:
-  void seed(std::uint32_t) override {}
-  float nextUniform() override {
-    ++draws;
-    return values.empty() ? 0.0f : values[(draws - 1) % values.size()];
-  }
-  std::vector<float> values;
-  std::size_t draws = 0;
-};
+using testsupport::ScriptedUniform;
 
 bool samePosition(const Vektor::Vector3 &a, const Vektor::Vector3 &b) {
   return a.x == b.x && a.y == b.y && a.z == b.z;
@@ -88,7 +80,7 @@ TEST_F(FormTest, PauseSwapsRunningAndPausedAndOnlyRunningTicksStep) {
 
 TEST_F(FormTest, TiltWhilePausedKicksAtTheFirstRunningStep) {
   // A twin that is not tilted shows what the kick changed.
-  RecordingMessages twinMessages;
+  testsupport::RecordingMessages twinMessages;
   SimulationForm twin(twinMessages);
   twin.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&twin));
@@ -141,12 +133,15 @@ struct RemovalCase {
   int k;
 };
 
+void PrintTo(const RemovalCase &c, std::ostream *out) {
+  *out << "r " << c.r << " removes " << c.k;
+}
+
 class LoeschenTest : public FormTest,
                      public testing::WithParamInterface<RemovalCase> {};
 
 TEST_P(LoeschenTest, RemovesTheParticleTheRandomNumberNames) {
-  ScriptedUniform random;
-  random.values = {GetParam().r};
+  ScriptedUniform random({GetParam().r});
   sim().random = &random;
   const std::vector<Vektor::Vector3> before = livePositions(sim());
   click(testsupport::child<QPushButton>(*form, "Command2"));
@@ -171,24 +166,22 @@ INSTANTIATE_TEST_SUITE_P(Draws, LoeschenTest,
                                          RemovalCase{0.99999994f, 92}));
 
 TEST_F(FormTest, LoeschenWithOneParticleLeftAlwaysRemovesIt) {
-  ScriptedUniform random;
-  sim().random = &random;
   for (float r : {0.0f, 0.5f, 0.99999994f}) {
     SCOPED_TRACE(r);
+    ScriptedUniform random({r});
+    sim().random = &random;
     physik::initSimulation(sim());
     while (sim().particleCount > 1)
       physik::removeParticle(sim(), sim().particleCount);
-    random.values = {r};
-    random.draws = 0;
     click(testsupport::child<QPushButton>(*form, "Command2"));
     EXPECT_EQ(sim().particleCount, 0);
     EXPECT_EQ(random.draws, 1u);
+    sim().random = &sim().ownRandomSource();
   }
 }
 
 TEST_F(FormTest, LoeschenRemovesOneParticlePerClickAndNothingAfterTheLast) {
-  ScriptedUniform random;
-  random.values = {0.0f, 0.3f, 0.99999994f, 0.5f};
+  ScriptedUniform random({0.0f, 0.3f, 0.99999994f, 0.5f});
   sim().random = &random;
   for (int left = 91; left >= 0; --left) {
     click(testsupport::child<QPushButton>(*form, "Command2"));

@@ -2,6 +2,7 @@
 // known to run, so that a test decides when a tick happens.
 #pragma once
 
+#include "tests/support/recording_messages.h"
 #include "tests/support/shown_form.h"
 #include "window/message_box.h"
 #include "window/simulation_form.h"
@@ -23,6 +24,6 @@ protected:
 
   physik::SimulationState &sim() { return form->sim(); }
 
-  RecordingMessages messages;
+  testsupport::RecordingMessages messages;
   std::unique_ptr<SimulationForm> form;
 };

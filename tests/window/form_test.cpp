@@ -126,8 +126,8 @@ TEST_F(FormTest, StartUpBuildsThePausedAssemblyAndPlacesTheCamera) {
       form->flatView().flatPicture,
       &testsupport::child<ViewPicture>(*form, "anzeigePicture")->flatPicture());
   // The scene is drawn once at start-up, from the finished assembly.
-  EXPECT_EQ(form->scene().itemsByKind[ogl::pointKind][0], 92);
-  EXPECT_EQ(form->scene().itemsByKind[ogl::triangleKind][0], 240);
+  EXPECT_EQ(form->scene().records.drawnPoints.count, 92);
+  EXPECT_EQ(form->scene().records.drawnTriangles.count, 240);
   EXPECT_EQ(sim().particleCount, 92);
   EXPECT_EQ(sim().triangleCount, 240);
   EXPECT_EQ(sim().paused, true);
@@ -175,6 +175,10 @@ struct ResizeCase {
   QSize window;
   QSize view;
 };
+
+void PrintTo(const ResizeCase &c, std::ostream *out) {
+  *out << c.window.width() << "x" << c.window.height();
+}
 
 class FormResizeTest : public FormTest,
                        public testing::WithParamInterface<ResizeCase> {};

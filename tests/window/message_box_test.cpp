@@ -1,4 +1,5 @@
 // The program's messages as a modal box with an OK button only.
+#include "tests/support/recording_messages.h"
 #include "window/message_box.h"
 
 #include <QApplication>
@@ -28,7 +29,7 @@ TEST(MessageBox, IsModalWithOnlyAnOkButtonAndWorkGoesOnAfterIt) {
 }
 
 TEST(MessageBox, RecordingMessagesKeepEveryTextInOrder) {
-  RecordingMessages messages;
+  testsupport::RecordingMessages messages;
   physik::Messages &shown = messages;
   shown.showMessage("alarm");
   shown.showMessage("dreieck aus mindestens einem oglpunkt mit oglix=0 "

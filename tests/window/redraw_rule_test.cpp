@@ -25,6 +25,8 @@ struct RedrawCase {
   bool flatDrawn = false;
 };
 
+void PrintTo(const RedrawCase &c, std::ostream *out) { *out << c.name; }
+
 class RedrawRuleTest : public FormTest,
                        public testing::WithParamInterface<RedrawCase> {};
 
@@ -34,14 +36,14 @@ TEST_P(RedrawRuleTest, TheTickDrawsWhatTheCheckBoxAndTheStepSay) {
   sim().paused = !c.running;
   if (c.spoiled)
     sim().particles[7].velocity.y = std::numeric_limits<float>::quiet_NaN();
-  // Emptied, the item list shows whether this tick built the scene.
-  form->scene().oglItemCount = 0;
+  // Emptied, the scene shows whether this tick built the scene.
+  ogl::clearItems(form->scene());
   ASSERT_FALSE(form->flatView().drawnOnce);
   const std::int64_t steps = sim().stepCount;
 
   form->tick();
 
-  EXPECT_EQ(form->scene().oglItemCount > 0, c.sceneBuilt);
+  EXPECT_EQ(ogl::itemCount(form->scene().records) > 0, c.sceneBuilt);
   EXPECT_EQ(form->flatView().drawnOnce, c.flatDrawn);
   EXPECT_EQ(sim().stepCount, steps + (c.running && !c.spoiled ? 1 : 0));
   EXPECT_EQ(
@@ -78,6 +80,6 @@ INSTANTIATE_TEST_SUITE_P(
                    .running = true,
                    .ogl = Qt::Unchecked,
                    .spoiled = true}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &test) { return std::string(test.param.name); });
 
 } // namespace

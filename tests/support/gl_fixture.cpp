@@ -1,4 +1,4 @@
-#include "tests/display/gl_fixture.h"
+#include "tests/support/gl_fixture.h"
 
 #include <QTest>
 
@@ -72,15 +72,16 @@ std::array<int, 3> GlViewTest::readPixel(QPointF logical) const {
 }
 
 void GlViewTest::setPoints(const std::vector<Vektor::Vector3> &positions) {
-  scene->oglItemCount = 0;
+  ogl::clearItems(*scene);
   std::int32_t name = 0;
   for (const Vektor::Vector3 &p : positions)
-    ogl::addPoint(*scene, p, -1, 8, ++name);
+    ogl::addPoint(*scene, p, true, 8, ++name);
   ogl::indexItems(*scene);
 }
 
 void GlViewTest::pushFogAway() {
+  scene->fogStart = 5000;
+  scene->fogEnd = 10000;
   view->makeCurrent();
-  glFogf(GL_FOG_START, 5000);
-  glFogf(GL_FOG_END, 10000);
+  ogl::applyFog(*scene);
 }

@@ -2,10 +2,13 @@
 // window on the X server, with the display's state objects around it.
 #pragma once
 
+#include "display/draw_items.h"
 #include "display/gl_basic.h"
-#include "display/render.h"
+#include "display/pick.h"
+#include "display/render_state.h"
 #include "display/scene_build.h"
 #include "simulation/state.h"
+#include "tests/support/recording_messages.h"
 #include "window/gl_view.h"
 
 #include <gtest/gtest.h>
@@ -16,12 +19,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-class RecordingMessages final : public physik::Messages {
-public:
-  void showMessage(std::string_view text) override { shown.emplace_back(text); }
-  std::vector<std::string> shown;
-};
 
 // Shows a view of the given logical size and waits until it is exposed and
 // its context exists.
@@ -56,5 +53,5 @@ protected:
   std::unique_ptr<ogl::SceneState> scene = std::make_unique<ogl::SceneState>();
   std::unique_ptr<physik::SimulationState> sim =
       std::make_unique<physik::SimulationState>();
-  RecordingMessages messages;
+  testsupport::RecordingMessages messages;
 };

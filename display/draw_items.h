@@ -1,0 +1,48 @@
+// Drawing the 3-D view's scene into its context.
+#pragma once
+
+#include "display/gl_basic.h"
+#include "display/scene_items.h"
+
+namespace ogl {
+
+// Which records a drawing pass draws.
+enum class DrawPass {
+  // Triangles, lines and points: the frame.
+  everything,
+  // Points only, each with its name: the pick.
+  namedPointsOnly,
+};
+
+// Both make the view's context current themselves and do nothing without a
+// usable context; both apply the scene's fog first.
+//
+// Draws the scene and presents the frame; does neither when the frame on
+// show was drawn from the same records and state and the surface still
+// holds it.
+void renderScene(SceneState &state, glBasic::ViewState &gl);
+// Draws the scene again with the program's viewport, without presenting:
+// for the view's own paint after a resize or an expose.
+void repaintFrame(SceneState &state, glBasic::ViewState &gl);
+
+// A line or triangle that names no current point is skipped. Expects the
+// context to be current (it is a step of renderScene and pickAt).
+//
+// Every primitive of a kind goes between one begin/end pair, except in the
+// points-only pass of the pick, which loads each point's name before its own
+// pair.
+void drawItems(const SceneState &state, DrawPass pass);
+
+// The points alone, each between its own begin/end pair after its name: the
+// pick's pass. Expects the context to be current.
+void drawNamedPoints(const SceneState &state);
+
+// Sets the renderer's fog range to the scene's. Expects the context to be
+// current.
+void applyFog(const SceneState &state);
+
+// The point that a line's end or a triangle's corner names, or null when it
+// names none.
+const ScenePoint *referencedPoint(const SceneState &state, std::int32_t n);
+
+} // namespace ogl

@@ -1,0 +1,19 @@
+// The pick: which point of the scene lies under the pointer.
+#pragma once
+
+#include "display/gl_basic.h"
+#include "display/scene_items.h"
+
+namespace ogl {
+
+// Draws the scene's points in selection mode, clipped to the pyramid over
+// the rectangle of half-sizes halfWidth, halfHeight about the cursor
+// (logical pixels). Nothing without a usable context.
+void pickAt(SceneState &state, glBasic::ViewState &gl, float cursorX,
+            float cursorY, float halfWidth, float halfHeight,
+            const Vektor::CoordFrame &camera);
+// The nearest named hit of the last pick becomes pickedName (0: none).
+void resolvePick(SceneState &state);
+std::int32_t pickedItem(const SceneState &state);
+
+} // namespace ogl

@@ -1,0 +1,14 @@
+// The plain way to draw the 3-D view's scene, kept only to compare against:
+// one begin/end pair per primitive, in the order the records are listed.
+// The program's own drawing (ogl::drawItems) must match it pixel for pixel.
+#pragma once
+
+#include "display/draw_items.h"
+#include "display/scene_items.h"
+
+namespace testsupport {
+
+// Expects the context to be current.
+void drawItemsEachApart(const ogl::SceneState &state, ogl::DrawPass pass);
+
+} // namespace testsupport
