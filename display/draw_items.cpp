@@ -1,6 +1,7 @@
 #include "display/render.h"
 
 #include "display/frame_memory.h"
+#include "display/frame_overlay.h"
 
 #include <GL/gl.h>
 
@@ -158,6 +159,8 @@ void drawFrame(SceneState &state, glBasic::ViewState &gl) {
     return;
   gl.glTarget.surface->makeCurrent();
   drawItems(state, DrawPass::everything);
+  if (state.overlays != nullptr)
+    drawOverlays(*state.overlays, gl);
   glBasic::swapGlBuffers(gl);
   rememberFrameOnShow(state, gl);
 }
@@ -170,6 +173,8 @@ void repaintFrame(SceneState &state, glBasic::ViewState &gl) {
   // is put back so that the picture matches the matrices the pick uses.
   glViewport(gl.viewport[0], gl.viewport[1], gl.viewport[2], gl.viewport[3]);
   drawItems(state, DrawPass::everything);
+  if (state.overlays != nullptr)
+    drawOverlays(*state.overlays, gl);
 }
 
 } // namespace ogl

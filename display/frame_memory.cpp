@@ -1,5 +1,7 @@
 #include "display/frame_memory.h"
 
+#include "display/frame_overlay.h"
+
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -36,11 +38,18 @@ bool sameEntries(const Table &a, const Table &b, std::int32_t count) {
   return std::equal(a.begin(), a.begin() + count + 1, b.begin());
 }
 
+std::uint64_t overlayVersion(const SceneState &state) {
+  return state.overlays != nullptr && state.overlays->count > 0
+             ? state.overlays->version
+             : 0;
+}
+
 } // namespace
 
 bool frameOnShowMatches(const SceneState &state, glBasic::ViewState &gl) {
   const FrameOnShow &shown = state.frameOnShow;
-  if (!shown.held || shown.itemCount != state.oglItemCount)
+  if (!shown.held || shown.itemCount != state.oglItemCount ||
+      shown.overlayVersion != overlayVersion(state))
     return false;
   // 0: the surface cannot tell whether it still holds the frame.
   const auto framebuffer = gl.glTarget.surface->framebufferState();
@@ -79,6 +88,7 @@ void rememberFrameOnShow(SceneState &state, glBasic::ViewState &gl) {
   shown.viewport = now.viewport;
   shown.fogStart = now.fogStart;
   shown.fogEnd = now.fogEnd;
+  shown.overlayVersion = overlayVersion(state);
   shown.held = true;
 }
 
