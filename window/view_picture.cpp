@@ -46,10 +46,16 @@ void ViewPicture::setMouseUpHandler(MouseHandler handler) {
   mouseUp_ = std::move(handler);
 }
 
+void ViewPicture::setOverPainter(OverPainter painter) {
+  overPainter_ = std::move(painter);
+}
+
 void ViewPicture::paintEvent(QPaintEvent *event) {
   if (!glViewShown()) {
     QPainter painter(this);
     painter.drawImage(contentsRect().topLeft(), flatPicture_.image());
+    if (overPainter_)
+      overPainter_(painter, contentsRect().topLeft());
   }
   QFrame::paintEvent(event);
 }

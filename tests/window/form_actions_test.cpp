@@ -90,6 +90,7 @@ TEST_F(FormTest, TiltWhilePausedKicksAtTheFirstRunningStep) {
   // A twin that is not tilted shows what the kick changed.
   RecordingMessages twinMessages;
   SimulationForm twin(twinMessages);
+  twin.setTimeSource(testsupport::stoppedTime());
   twin.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&twin));
   testsupport::child<QTimer>(twin, "timer")->stop();
