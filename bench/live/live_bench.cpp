@@ -21,8 +21,8 @@
 //
 // Run under Xvfb:
 //   xvfb-run -a -s "-screen 0 1920x1200x24" build/bench/live_bench
-//   xvfb-run -a -s "-screen 0 1920x1200x24" build/bench/live_bench \
-//     --slow_frame_ms=30
+//   xvfb-run -a -s "-screen 0 1920x1200x24" build/bench/live_bench
+//       --slow_frame_ms=30   (the same, every tick at least 30 ms)
 #include "display/render.h"
 #include "display/scene_build.h"
 #include "flatview/flat_view.h"
