@@ -30,6 +30,8 @@ void RunHistory::reserve(int particles) {
 }
 
 void RunHistory::clear() {
+  for (int k = 0; k < actionCount_; ++k)
+    releaseAction(actionSlot(k));
   entryHead_ = entryCount_ = cursor_ = 0;
   stepHead_ = stepCount_ = stepsApplied_ = 0;
   kickHead_ = kickCount_ = kicksApplied_ = 0;
@@ -43,7 +45,8 @@ std::size_t RunHistory::heldBytes() const {
                       kicks_.capacity() * sizeof(std::mt19937);
   for (const Snapshot *s = actions_.data();
        s != actions_.data() + actions_.size(); ++s)
-    bytes += sizeof(Snapshot) +
+    bytes += sizeof(Snapshot) + (s->random ? sizeof(std::mt19937) : 0) +
+             s->marks.capacity() +
              s->particles.capacity() * sizeof(physik::Particle) +
              s->bonds.capacity() * sizeof(std::int16_t) +
              s->triangles.capacity() * sizeof(physik::TriangleRef) +
@@ -51,7 +54,15 @@ std::size_t RunHistory::heldBytes() const {
   return bytes;
 }
 
+// A dropped action gives its storage back, so that no more than the kept
+// actions' snapshots are ever held.
+void RunHistory::releaseAction(int slot) {
+  actions_[std::size_t(slot)] = Snapshot{};
+}
+
 void RunHistory::dropAhead() {
+  for (int k = actionsApplied_; k < actionCount_; ++k)
+    releaseAction(actionSlot(k));
   entryCount_ = cursor_;
   stepCount_ = stepsApplied_;
   kickCount_ = kicksApplied_;
@@ -86,6 +97,7 @@ void RunHistory::dropOldestAction() {
   entryHead_ = (entryHead_ + 1) % entryCapacity_;
   --entryCount_;
   --cursor_;
+  releaseAction(actionHead_);
   actionHead_ = actionSlot(1);
   --actionCount_;
   --actionsApplied_;
@@ -129,12 +141,23 @@ void RunHistory::recordStep(const physik::SimulationState &state) {
   pushEntry(Entry::step);
 }
 
+int RunHistory::wholeActionsKept() const {
+  int whole = 0;
+  for (int k = 0; k < actionCount_; ++k)
+    whole += actions_[std::size_t(actionSlot(k))].whole ? 1 : 0;
+  return whole;
+}
+
 void RunHistory::recordAction(const physik::SimulationState &state,
-                              const WindowNumbers &window) {
+                              const WindowNumbers &window, bool whole) {
   dropAhead();
   if (actionCount_ == limits_.actions)
     dropOldestAction();
-  takeSnapshot(state, window, actions_[std::size_t(actionSlot(actionCount_))]);
+  if (whole)
+    while (wholeActionsKept() >= limits_.wholeActions)
+      dropOldestAction();
+  takeSnapshot(state, window, actions_[std::size_t(actionSlot(actionCount_))],
+               whole);
   ++actionCount_;
   ++actionsApplied_;
   pushEntry(Entry::action);

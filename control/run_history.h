@@ -17,8 +17,10 @@
 //
 // The newest `steps` steps and `actions` actions are kept (older steps are
 // dropped first, so the history may skip from an old action to the oldest
-// kept step, which is then exactly the state going forward reaches). At most
-// `kicks` of the kept steps may carry a kick; more drop the oldest steps.
+// kept step, which is then exactly the state going forward reaches). Steps
+// before the oldest kept action go with it. At most `wholeActions` of the
+// actions may keep the whole state (those that change the shape of the
+// assembly), and at most `kicks` of the steps a kick; more drop the oldest.
 #pragma once
 
 #include "control/snapshot.h"
@@ -33,7 +35,8 @@ namespace control {
 
 struct HistoryLimits {
   int steps = 2000;
-  int actions = 64;
+  int actions = 2000;
+  int wholeActions = 64;
   int kicks = 256;
 };
 
@@ -49,9 +52,11 @@ public:
 
   // Just before a running step.
   void recordStep(const physik::SimulationState &state);
-  // Just before a user action changes the state.
+  // Just before a user action changes the state. `whole` false for an
+  // action that changes only the pending kick, the attraction mode or the
+  // marks.
   void recordAction(const physik::SimulationState &state,
-                    const WindowNumbers &window);
+                    const WindowNumbers &window, bool whole = true);
 
   // Each returns whether it changed anything.
   bool stepBack(physik::SimulationState &state, WindowNumbers &window);
@@ -87,6 +92,8 @@ private:
   void dropAhead();
   void dropOldestStep();
   void dropOldestAction();
+  void releaseAction(int slot);
+  int wholeActionsKept() const;
   void pushEntry(Entry entry);
   void exchangeStep(int slot, physik::SimulationState &state);
   void exchangeKick(int slot, physik::SimulationState &state);

@@ -18,9 +18,19 @@ int lastUsedSlot(const physik::SimulationState &state) {
 } // namespace
 
 void takeSnapshot(const physik::SimulationState &state,
-                  const WindowNumbers &window, Snapshot &snapshot) {
+                  const WindowNumbers &window, Snapshot &snapshot, bool whole) {
   const int n = state.particleCount;
+  snapshot.whole = whole;
   snapshot.particleCount = n;
+  snapshot.shakeRequested = state.shakeRequested;
+  snapshot.attractionMode = state.attractionMode;
+  snapshot.window = window;
+  if (!whole) {
+    snapshot.marks.resize(std::size_t(n));
+    for (int i = 1; i <= n; ++i)
+      snapshot.marks[std::size_t(i - 1)] = state.particles[i].marked ? 1 : 0;
+    return;
+  }
   const int used = lastUsedSlot(state);
   snapshot.particles.assign(state.particles.begin() + 1,
                             state.particles.begin() + 1 + used);
@@ -32,16 +42,27 @@ void takeSnapshot(const physik::SimulationState &state,
                             state.triangles.begin() + 1 + state.triangleCount);
   snapshot.forces.assign(state.forces.begin() + 1,
                          state.forces.begin() + 1 + n);
-  snapshot.shakeRequested = state.shakeRequested;
-  snapshot.attractionMode = state.attractionMode;
   snapshot.stepCount = state.stepCount;
   snapshot.histogramBins = state.histogramBins;
-  snapshot.random = state.ownRandomSource().engine();
-  snapshot.window = window;
+  if (snapshot.random == nullptr)
+    snapshot.random = std::make_unique<std::mt19937>();
+  *snapshot.random = state.ownRandomSource().engine();
 }
 
 void restoreSnapshot(const Snapshot &snapshot, physik::SimulationState &state,
                      WindowNumbers &window) {
+  state.shakeRequested = snapshot.shakeRequested;
+  state.attractionMode = snapshot.attractionMode;
+  window = snapshot.window;
+  if (!snapshot.whole) {
+    // Taken with the particles the state has now (the history puts entries
+    // back in order).
+    const int n = std::min<int>(state.particleCount,
+                                static_cast<int>(snapshot.marks.size()));
+    for (int i = 1; i <= n; ++i)
+      state.particles[i].marked = snapshot.marks[std::size_t(i - 1)] != 0;
+    return;
+  }
   const int before = lastUsedSlot(state);
   const int oldCount = state.particleCount;
   const int n = snapshot.particleCount;
@@ -66,18 +87,16 @@ void restoreSnapshot(const Snapshot &snapshot, physik::SimulationState &state,
             state.triangles.begin() + 1);
   std::copy(snapshot.forces.begin(), snapshot.forces.end(),
             state.forces.begin() + 1);
-  state.shakeRequested = snapshot.shakeRequested;
-  state.attractionMode = snapshot.attractionMode;
   state.stepCount = snapshot.stepCount;
   state.histogramBins = snapshot.histogramBins;
-  state.ownRandomSource().setEngine(snapshot.random);
-  window = snapshot.window;
+  if (snapshot.random != nullptr)
+    state.ownRandomSource().setEngine(*snapshot.random);
 }
 
 void swapWithSnapshot(Snapshot &snapshot, Snapshot &scratch,
                       physik::SimulationState &state, WindowNumbers &window) {
   Snapshot &live = scratch;
-  takeSnapshot(state, window, live);
+  takeSnapshot(state, window, live, snapshot.whole);
   restoreSnapshot(snapshot, state, window);
   std::swap(live, snapshot);
 }

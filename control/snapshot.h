@@ -6,6 +6,7 @@
 #include "simulation/state.h"
 
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -26,6 +27,9 @@ struct WindowNumbers {
 // there, and a stale selection may name them), the live square of springs
 // (the rest is always zero), the live triangles and forces.
 struct Snapshot {
+  // The whole state, or only what a small action changes (the pending kick,
+  // the attraction mode, the marks) and the window's numbers.
+  bool whole = true;
   std::int32_t particleCount = 0;
   std::vector<physik::Particle> particles; // slots 1..particles.size()
   // particleCount², row by row; a whole number per entry, whatever the
@@ -37,18 +41,24 @@ struct Snapshot {
   decltype(physik::SimulationState::attractionMode) attractionMode{};
   std::int64_t stepCount = 0;
   std::int32_t histogramBins = 0;
-  std::mt19937 random;
+  // Kept on the heap, and only in whole snapshots: it is 5 kB.
+  std::unique_ptr<std::mt19937> random;
+  // The marks of the live particles, in snapshots that are not whole.
+  std::vector<std::uint8_t> marks;
   WindowNumbers window;
 };
 
-// Reuses the snapshot's storage.
+// Reuses the snapshot's storage. `whole` false keeps only the pending kick,
+// the attraction mode, the marks and the window's numbers.
 void takeSnapshot(const physik::SimulationState &state,
-                  const WindowNumbers &window, Snapshot &snapshot);
+                  const WindowNumbers &window, Snapshot &snapshot,
+                  bool whole = true);
 // Puts the kept state back; whether the run is paused is left as it is.
 void restoreSnapshot(const Snapshot &snapshot, physik::SimulationState &state,
                      WindowNumbers &window);
-// Exchanges the live state with the kept one; `scratch` lends its storage
-// (it holds the state that `snapshot` held on return).
+// Exchanges the live state with the kept one, as much of it as the snapshot
+// keeps; `scratch` lends its storage (it holds what `snapshot` held on
+// return).
 void swapWithSnapshot(Snapshot &snapshot, Snapshot &scratch,
                       physik::SimulationState &state, WindowNumbers &window);
 

@@ -78,11 +78,12 @@ void SimulationForm::anzeigePicture_MouseDown(MouseButtons button,
   GestureFields &g = gestures_;
   g.lastMouseX = toPixel(x);
   g.lastMouseY = toPixel(y);
-  // One press is one action to undo, whatever of it changes the state.
+  // One press is one action to undo, whatever of it changes the state: a
+  // removal keeps the whole state, marks alone only the marks.
   bool recorded = false;
-  const auto beforeChange = [&] {
+  const auto beforeChange = [&](bool whole) {
     if (!recorded)
-      recordAction();
+      recordAction(whole);
     recorded = true;
   };
 
@@ -97,7 +98,7 @@ void SimulationForm::anzeigePicture_MouseDown(MouseButtons button,
     selectWithinReach(sim, flatView_, g.selectedParticle, x, y);
     if (button == MouseButtons::right) {
       if (namesParticle(g.selectedParticle, sim))
-        beforeChange();
+        beforeChange(true);
       removeParticle(g.selectedParticle);
     }
     anzeigePicture->update();
@@ -107,7 +108,7 @@ void SimulationForm::anzeigePicture_MouseDown(MouseButtons button,
   const std::int32_t picked = ogl::pickedItem(*scene_);
   if (button == MouseButtons::right && namesParticle(picked, sim)) {
     if (marksSomething(sim, picked))
-      beforeChange();
+      beforeChange(false);
     markBondedPartners(sim, picked);
   } else if (button == MouseButtons::left && namesParticle(picked, sim)) {
     g.selectedParticle = picked;

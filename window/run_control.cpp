@@ -93,8 +93,8 @@ control::WindowNumbers SimulationForm::windowNumbers() const {
   return {gestures_.selectedParticle, scene_->pickedName, attractionCaption_};
 }
 
-void SimulationForm::recordAction() {
-  history_.recordAction(*sim_, windowNumbers());
+void SimulationForm::recordAction(bool whole) {
+  history_.recordAction(*sim_, windowNumbers(), whole);
 }
 
 void SimulationForm::showRestored(const control::WindowNumbers &numbers) {

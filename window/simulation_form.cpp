@@ -339,12 +339,12 @@ void SimulationForm::pauseButton_Click() {
 void SimulationForm::tiltButton_Click() {
   // A kick already due changes nothing: nothing to undo.
   if (!sim_->shakeRequested)
-    recordAction();
+    recordAction(false);
   physik::requestShake(*sim_);
 }
 
 void SimulationForm::attractionButton_Click() {
-  recordAction();
+  recordAction(false);
   // The modes cycle 0, 1, 2, 0; the caption shows the mode's number.
   int mode = static_cast<int>(sim_->attractionMode) + 1;
   if (mode == 3)
@@ -366,7 +366,7 @@ void SimulationForm::showAttractionCaption() {
 }
 
 void SimulationForm::Command1_Click() {
-  recordAction();
+  recordAction(true);
   physik::bondByDistance(*sim_, 10, 45);
 }
 
@@ -375,7 +375,7 @@ void SimulationForm::Command2_Click() {
   // With every particle gone there is nothing to pick from.
   if (sim.particleCount <= 0)
     return;
-  recordAction();
+  recordAction(true);
   const float r = sim.random->nextUniform();
   const auto k = static_cast<int>(physik::nearest(
       static_cast<double>(r) * (static_cast<double>(sim.particleCount) - 1) +

@@ -185,8 +185,9 @@ private:
 
   // One running step, kept in the history; false when it stopped the run.
   bool runningStep();
-  // Before a user action changes the simulation state.
-  void recordAction();
+  // Before a user action changes the simulation state; `whole` false for
+  // one that changes only the pending kick, the attraction mode or marks.
+  void recordAction(bool whole);
   control::WindowNumbers windowNumbers() const;
   // After the history or a reset put a state back: the numbers the window
   // keeps, the attraction caption, and the view drawn as after a step.

@@ -45,7 +45,7 @@ protected:
     state->paused = false;
     for (int k = 1; k <= steps; ++k) {
       if (kickEvery > 0 && k % kickEvery == 0) {
-        history.recordAction(*state, window);
+        history.recordAction(*state, window, false);
         physik::requestShake(*state);
       }
       history.recordStep(*state);
@@ -60,7 +60,7 @@ protected:
   }
 
   void toggleAttraction() {
-    history.recordAction(*state, window);
+    history.recordAction(*state, window, false);
     const int mode = (static_cast<int>(state->attractionMode) + 1) % 3;
     state->attractionMode = static_cast<physik::AttractionMode>(mode);
     window.attractionCaption = mode;

@@ -110,44 +110,62 @@ TEST_F(HistoryTest, UndoGivesTheExactStateBeforeTheActionAndRedoTheAfter) {
 }
 
 TEST_F(HistoryTest, EveryKindOfActionIsUndoneAndRedone) {
+  using S = physik::SimulationState;
   struct Action {
     const char *name;
-    void (*apply)(HistoryTest &, physik::SimulationState &);
+    // Whether the history keeps the whole state for it, as the window does.
+    bool whole;
+    void (*apply)(S &);
   };
   const Action actions[] = {
-      {"removal",
-       [](HistoryTest &, physik::SimulationState &s) {
-         physik::removeParticle(s, 7);
-       }},
-      {"re-bonding",
-       [](HistoryTest &, physik::SimulationState &s) {
-         physik::bondByDistance(s, 10, 45);
-       }},
-      {"kick", [](HistoryTest &,
-                  physik::SimulationState &s) { physik::requestShake(s); }},
-      {"attraction",
-       [](HistoryTest &, physik::SimulationState &s) {
-         s.attractionMode = physik::AttractionMode::allPairs;
-       }},
-      {"marks",
-       [](HistoryTest &, physik::SimulationState &s) {
-         s.particles[3].marked = true;
-       }},
+      {"removal", true, [](S &s) { physik::removeParticle(s, 7); }},
+      {"re-bonding", true, [](S &s) { physik::bondByDistance(s, 10, 45); }},
+      {"kick", false, [](S &s) { physik::requestShake(s); }},
+      {"attraction", false,
+       [](S &s) { s.attractionMode = physik::AttractionMode::allPairs; }},
+      {"marks", false, [](S &s) { s.particles[3].marked = true; }},
   };
   run(5);
   for (const Action &action : actions) {
     SCOPED_TRACE(action.name);
     const auto before = stateBits(*state);
-    history.recordAction(*state, window);
-    action.apply(*this, *state);
+    window.selectedParticle += 1;
+    const control::WindowNumbers windowBefore = window;
+    history.recordAction(*state, window, action.whole);
+    action.apply(*state);
+    window.selectedParticle += 1;
     const auto after = stateBits(*state);
     ASSERT_NE(after, before);
     ASSERT_TRUE(history.undo(*state, window));
     EXPECT_EQ(stateBits(*state), before);
+    EXPECT_EQ(window, windowBefore);
     ASSERT_TRUE(history.redo(*state, window));
     EXPECT_EQ(stateBits(*state), after);
     run(3);
   }
+  // Back through all of them, steps included, to where they began.
+  for (int k = 0; k < 5; ++k)
+    ASSERT_TRUE(history.undo(*state, window));
+  EXPECT_EQ(state->stepCount, 5);
+  EXPECT_EQ(state->particleCount, 92);
+}
+
+TEST_F(HistoryTest, SmallActionsKeepTheStepsBeforeThem) {
+  // A kick every ten steps, as a held key gives: the last 2000 steps stay.
+  for (int k = 0; k < 300; ++k) {
+    history.recordAction(*state, window, false);
+    physik::requestShake(*state);
+    run(10);
+  }
+  EXPECT_EQ(history.stepsBack(), 2000);
+  // The kicks before those steps stay undoable.
+  EXPECT_EQ(history.actionsBack(), 300);
+  // Actions that keep the whole state: the newest 64 stay, and what came
+  // before the oldest of them goes.
+  for (int k = 0; k < 70; ++k)
+    removeParticle(1);
+  EXPECT_EQ(history.actionsBack(), 64);
+  EXPECT_EQ(history.stepsBack(), 0);
 }
 
 TEST_F(HistoryTest, SixtyActionsAreUndoneInTurnBackToTheStart) {
