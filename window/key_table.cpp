@@ -23,6 +23,11 @@ std::span<const KeyCommand> keyCommands() {
       {"V", "switch 3-D / flat", &F::switchView, "OGLcheckbox"},
       {"F1", "help", &F::toggleHelp},
       {"F2", "information", &F::toggleInfo},
+      {"Ctrl+S", "save the run", &F::saveRun},
+      {"Ctrl+Shift+S", "save the run as", &F::saveRunAs},
+      {"Ctrl+O", "open a run", &F::openRun},
+      {"Ctrl+T", "start / stop recording a trajectory", &F::toggleTrajectory},
+      {"F12", "screenshot", &F::takeScreenshot},
       {"Ctrl+Q", "quit", &F::quit},
   };
   return commands;

@@ -7,6 +7,7 @@
 #include "display/scene_build.h"
 #include "flatview/flat_view.h"
 #include "simulation/time_step.h"
+#include "window/file_actions.h"
 #include "window/key_commands.h"
 #include "window/view_picture.h"
 
@@ -232,6 +233,8 @@ QStringList SimulationForm::infoLines() const {
   QStringList lines;
   if (sim.paused)
     lines << QStringLiteral("PAUSED");
+  if (fileActions_->isRecording())
+    lines << QStringLiteral("RECORDING");
   lines << QStringLiteral("time %1 s")
                .arg(static_cast<double>(sim.stepCount) / 100, 0, 'f', 2)
         << QStringLiteral("steps %1").arg(sim.stepCount)

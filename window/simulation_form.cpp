@@ -50,7 +50,6 @@ SimulationForm::SimulationForm(physik::Messages &messages, QWidget *parent)
   resize(1047, 707);
   createControls();
   connectHandlers();
-  bindFileKeys(*this, *fileActions_);
   createKeyActions();
   scene_->overlays = &frameOverlays_;
 }

@@ -182,6 +182,12 @@ private:
   void removeParticle(int index);
   // The key table names the handlers.
   friend std::span<const KeyCommand> keyCommands();
+  // The file actions, for the key table.
+  void saveRun();
+  void saveRunAs();
+  void openRun();
+  void toggleTrajectory();
+  void takeScreenshot();
 
   // One running step, kept in the history; false when it stopped the run.
   bool runningStep();

@@ -3,7 +3,9 @@
 #include "run_control_fixture.h"
 
 #include "display/render.h"
+#include "tests/support/scratch_folder.h"
 #include "window/axis_picturebox.h"
+#include "window/file_actions.h"
 #include "window/key_commands.h"
 
 #include <QCheckBox>
@@ -499,6 +501,17 @@ TEST_F(RunControlTest, TheInformationFollowsTheRun) {
   EXPECT_TRUE(lines.contains("steps 150"));
   EXPECT_TRUE(lines.contains("real-time factor 1.00"));
   EXPECT_TRUE(lines.contains("field of view 80\u00b0"));
+}
+
+TEST_F(RunControlTest, TheInformationShowsARecording) {
+  form->toggleInfo();
+  EXPECT_FALSE(form->infoLines().contains("RECORDING"));
+  const QString path =
+      QString::fromStdString(testsupport::scratchFolder() + "information.xyz");
+  ASSERT_TRUE(form->fileActions().startRecording(path));
+  EXPECT_TRUE(form->infoLines().contains("RECORDING"));
+  form->fileActions().stopRecording();
+  EXPECT_FALSE(form->infoLines().contains("RECORDING"));
 }
 
 } // namespace
