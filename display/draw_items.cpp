@@ -1,6 +1,7 @@
 #include "display/draw_items.h"
 
 #include "display/frame_memory.h"
+#include "display/frame_overlay.h"
 
 #include <GL/gl.h>
 
@@ -147,6 +148,8 @@ void renderScene(SceneState &state, glBasic::ViewState &gl) {
   if (frameOnShowMatches(state, gl))
     return;
   drawItems(state, DrawPass::everything);
+  if (state.overlays != nullptr)
+    drawOverlays(*state.overlays, gl);
   glBasic::swapGlBuffers(gl);
   rememberFrameOnShow(state, gl);
 }
@@ -159,6 +162,8 @@ void repaintFrame(SceneState &state, glBasic::ViewState &gl) {
   // is put back so that the picture matches the matrices the pick uses.
   glViewport(gl.viewport[0], gl.viewport[1], gl.viewport[2], gl.viewport[3]);
   drawItems(state, DrawPass::everything);
+  if (state.overlays != nullptr)
+    drawOverlays(*state.overlays, gl);
 }
 
 } // namespace ogl

@@ -1,5 +1,7 @@
 #include "display/frame_memory.h"
 
+#include "display/frame_overlay.h"
+
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -74,11 +76,17 @@ void copyRecords(const SceneRecords &from, SceneRecords &to) {
   copyList(from.drawnTriangles, to.drawnTriangles);
 }
 
+std::uint64_t overlayVersion(const SceneState &state) {
+  return state.overlays != nullptr && state.overlays->count > 0
+             ? state.overlays->version
+             : 0;
+}
+
 } // namespace
 
 bool frameOnShowMatches(const SceneState &state, glBasic::ViewState &gl) {
   const FrameOnShow &shown = state.frameOnShow;
-  if (!shown.held)
+  if (!shown.held || shown.overlayVersion != overlayVersion(state))
     return false;
   // 0: the surface cannot tell whether it still holds the frame.
   const auto framebuffer = gl.glTarget.surface->framebufferState();
@@ -103,6 +111,7 @@ void rememberFrameOnShow(SceneState &state, glBasic::ViewState &gl) {
   shown.viewport = now.viewport;
   shown.fogStart = now.fogStart;
   shown.fogEnd = now.fogEnd;
+  shown.overlayVersion = overlayVersion(state);
   shown.held = true;
 }
 

@@ -95,7 +95,11 @@ struct FrameOnShow {
   std::array<std::int32_t, 4> viewport{};
   float fogStart = 0;
   float fogEnd = 0;
+  // The overlays' version the frame was drawn with, 0 without any.
+  std::uint64_t overlayVersion = 0;
 };
+
+struct FrameOverlays;
 
 struct SceneState {
   SceneState() = default;
@@ -112,6 +116,8 @@ struct SceneState {
   std::int32_t hitCount = 0;
   std::int32_t pickedName = 0;
   FrameOnShow frameOnShow{};
+  // Panels drawn over every frame; none when null.
+  const FrameOverlays *overlays = nullptr;
 };
 
 // Empties the scene's records and draw lists.

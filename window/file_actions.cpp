@@ -168,19 +168,6 @@ void FileActions::applyStart(const batch::StartOptions &options,
     form_.setAttractionMode(*options.mode);
 }
 
-void bindFileKeys(QWidget &window, FileActions &actions) {
-  const auto bind = [&](QKeySequence keys, void (FileActions::*action)()) {
-    auto *shortcut = new QShortcut(keys, &window);
-    QObject::connect(shortcut, &QShortcut::activated, &window,
-                     [&actions, action] { (actions.*action)(); });
-  };
-  bind(QKeySequence(Qt::CTRL | Qt::Key_S), &FileActions::save);
-  bind(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &FileActions::saveAs);
-  bind(QKeySequence(Qt::CTRL | Qt::Key_O), &FileActions::open);
-  bind(QKeySequence(Qt::CTRL | Qt::Key_T), &FileActions::toggleRecording);
-  bind(QKeySequence(Qt::Key_F12), &FileActions::screenshot);
-}
-
 QString askForFile(QWidget *parent, FileActions::Request request) {
   const QString states = QStringLiteral("State files (*.json);;All files (*)");
   switch (request) {

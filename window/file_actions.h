@@ -1,5 +1,6 @@
 // The window's file side: save and open a whole run, record a trajectory,
-// take a screenshot. Its keys are bound in one place (bindFileKeys); every
+// take a screenshot. Its keys are lines of the window's key table
+// (window/key_table.cpp); every
 // failure is told in the window's message box and changes nothing.
 #pragma once
 
@@ -69,9 +70,6 @@ private:
   files::TrajectoryWriter trajectory_;
   std::int64_t lastRecordedStep_ = -1;
 };
-
-// Ctrl+S, Ctrl+Shift+S, Ctrl+O, Ctrl+T and F12 on the window.
-void bindFileKeys(QWidget &window, FileActions &actions);
 
 // The file dialog, asked for each request with its own caption and filter.
 QString askForFile(QWidget *parent, FileActions::Request request);

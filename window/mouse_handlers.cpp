@@ -58,6 +58,13 @@ void selectWithinReach(const physik::SimulationState &sim,
   }
 }
 
+bool marksSomething(const physik::SimulationState &sim, std::int32_t picked) {
+  for (int i = 1; i <= sim.particleCount; ++i)
+    if (sim.bonds[i][picked] && i != picked && !sim.particles[i].marked)
+      return true;
+  return false;
+}
+
 void markBondedPartners(physik::SimulationState &sim, std::int32_t picked) {
   for (int i = 1; i <= sim.particleCount; ++i)
     if (sim.bonds[i][picked] && i != picked)
@@ -73,6 +80,14 @@ void SimulationForm::anzeigePicture_MouseDown(MouseButtons button,
   GestureFields &g = gestures_;
   g.lastMouseX = toPixel(x);
   g.lastMouseY = toPixel(y);
+  // One press is one action to undo, whatever of it changes the state: a
+  // removal keeps the whole state, marks alone only the marks.
+  bool recorded = false;
+  const auto beforeChange = [&](bool whole) {
+    if (!recorded)
+      recordAction(whole);
+    recorded = true;
+  };
 
   // Only a cleared box makes presses work on the flat points; a grey one
   // shows the flat view but leaves presses to the pick alone.
@@ -83,17 +98,23 @@ void SimulationForm::anzeigePicture_MouseDown(MouseButtons button,
     // is down: no step runs until the release.
     timer->stop();
     selectWithinReach(sim, flatView_, g.selectedParticle, x, y);
-    if (button == MouseButtons::right)
+    if (button == MouseButtons::right) {
+      if (namesParticle(g.selectedParticle, sim))
+        beforeChange(true);
       removeParticle(g.selectedParticle);
+    }
     anzeigePicture->update();
   }
 
   // The pick of the last tick; it follows a removal just made.
   const std::int32_t picked = ogl::pickedItem(*scene_);
-  if (button == MouseButtons::right && namesParticle(picked, sim))
+  if (button == MouseButtons::right && namesParticle(picked, sim)) {
+    if (marksSomething(sim, picked))
+      beforeChange(false);
     markBondedPartners(sim, picked);
-  else if (button == MouseButtons::left && namesParticle(picked, sim))
+  } else if (button == MouseButtons::left && namesParticle(picked, sim)) {
     g.selectedParticle = picked;
+  }
 }
 
 void SimulationForm::anzeigePicture_MouseMove(MouseButtons button,
@@ -153,8 +174,9 @@ void SimulationForm::anzeigePicture_MouseUp(MouseButtons /*button*/,
                                             ModifierKeys /*shift*/, float /*x*/,
                                             float /*y*/) {
   // Any release over the view lets the ticks run again (a flat-view press
-  // holds them off).
+  // holds them off); the held time is not caught up.
   timer->start();
+  clockStale_ = true;
 }
 
 void SimulationForm::AxisPicturebox_MouseMove(MouseButtons button,

@@ -2,6 +2,7 @@
 // opened run put in place of the running one.
 #include "display/scene_items.h"
 #include "flatview/flat_view.h"
+#include "window/file_actions.h"
 #include "window/simulation_form.h"
 #include "window/view_picture.h"
 
@@ -12,6 +13,8 @@ files::ViewSettings SimulationForm::viewSettings() const {
 void SimulationForm::replaceRun(std::unique_ptr<physik::SimulationState> sim,
                                 const files::ViewSettings &view) {
   replaceSim(std::move(sim));
+  // Another run: nothing of the old one to step back or undo to.
+  history_.clear();
   flatView_.flatFrame = view.flatFrame;
   // The numbers held for the old run name nothing in the new one.
   setSelectedParticle(0);
@@ -30,3 +33,10 @@ void SimulationForm::replaceRun(std::unique_ptr<physik::SimulationState> sim,
     anzeigePicture->update();
   }
 }
+
+// The file actions on the window's keys (window/key_table.cpp).
+void SimulationForm::saveRun() { fileActions_->save(); }
+void SimulationForm::saveRunAs() { fileActions_->saveAs(); }
+void SimulationForm::openRun() { fileActions_->open(); }
+void SimulationForm::toggleTrajectory() { fileActions_->toggleRecording(); }
+void SimulationForm::takeScreenshot() { fileActions_->screenshot(); }

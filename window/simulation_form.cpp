@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QString>
@@ -51,7 +52,8 @@ SimulationForm::SimulationForm(physik::Messages &messages, QWidget *parent)
   resize(1047, 707);
   createControls();
   connectHandlers();
-  bindFileKeys(*this, *fileActions_);
+  createKeyActions();
+  scene_->overlays = &frameOverlays_;
 }
 
 SimulationForm::~SimulationForm() = default;
@@ -138,6 +140,11 @@ void SimulationForm::connectHandlers() {
         AxisPicturebox_MouseMove(b, s, x, y);
       });
 
+  anzeigePicture->setOverPainter([this](QPainter &painter, QPoint origin) {
+    helpPanel_.paint(painter, origin);
+    infoPanel_.paint(painter, origin);
+  });
+
   GlView &glView = anzeigePicture->glView();
   // The GL context exists only once the view is first shown: start-up runs
   // from there.
@@ -149,6 +156,7 @@ void SimulationForm::startUp() {
   if (loaded_)
     return;
   Form_Load();
+  keepStartUp();
   loaded_ = true;
 }
 
@@ -261,6 +269,7 @@ void SimulationForm::Form_Resize() {
   glBasic::resizeViewport(
       gl_, 0, 0, static_cast<std::int32_t>(physik::nearest(innerWidth)),
       static_cast<std::int32_t>(physik::nearest(innerHeight)));
+  refreshPanels(true);
 }
 
 void SimulationForm::timer_Timer() { tick(); }
@@ -269,18 +278,44 @@ void SimulationForm::tick() {
   // The program's only modal windows are its message boxes. One holds the
   // ticks until it is closed: its event loop would otherwise run them inside
   // the handler that showed it (Qt itself only keeps a timer from firing
-  // inside its own timeout).
-  if (QApplication::activeModalWidget() != nullptr)
+  // inside its own timeout). The time it stays open is not caught up.
+  if (QApplication::activeModalWidget() != nullptr) {
+    clockStale_ = true;
     return;
+  }
   // Put the picture on show that this tick draws into.
   const bool threeD = threeDChosen();
   anzeigePicture->showGlView(threeD);
+  const std::uint64_t framebufferBefore = framebufferState();
 
-  drawChosenView(stepOnce());
+  // Running, the clock says how many steps are due; they are drawn once,
+  // as after one step: a tick with a good step draws as a running step, one
+  // whose only step stopped draws nothing, one without steps as paused.
+  int steps = 0;
+  int goodSteps = 0;
+  if (!sim_->paused) {
+    if (clockStale_)
+      clock_.restart();
+    clockStale_ = false;
+    steps = control::takeDueSteps(clock_, [&] {
+      const bool goOn = runningStep();
+      goodSteps += goOn;
+      return goOn;
+    });
+  }
+  const physik::StepOutcome outcome =
+      goodSteps > 0 ? physik::StepOutcome::stepped
+      : steps > 0   ? physik::StepOutcome::stoppedNonFinite
+                    : physik::StepOutcome::paused;
+  drawChosenView(outcome);
   pickUnderPointer();
   drawGauge();
   if (!threeD)
     anzeigePicture->update();
+  const bool flatDrawn = !threeD && goodSteps > 0;
+  rates_.record(time_->nanoseconds(), goodSteps,
+                flatDrawn || framebufferState() != framebufferBefore ? 1 : 0);
+  refreshPanels(false);
   fileActions_->afterTick();
 }
 
@@ -295,11 +330,22 @@ void SimulationForm::drawGauge() {
   AxisPicturebox->update();
 }
 
-void SimulationForm::pauseButton_Click() { sim_->paused = !sim_->paused; }
+void SimulationForm::pauseButton_Click() {
+  sim_->paused = !sim_->paused;
+  // Resumed, the run counts its steps from now.
+  clock_.restart();
+  refreshPanels(true);
+}
 
-void SimulationForm::tiltButton_Click() { physik::requestShake(*sim_); }
+void SimulationForm::tiltButton_Click() {
+  // A kick already due changes nothing: nothing to undo.
+  if (!sim_->shakeRequested)
+    recordAction(false);
+  physik::requestShake(*sim_);
+}
 
 void SimulationForm::attractionButton_Click() {
+  recordAction(false);
   // The modes cycle 0, 1, 2, 0; the caption shows the mode's number.
   int mode = static_cast<int>(sim_->attractionMode) + 1;
   if (mode == 3)
@@ -309,17 +355,28 @@ void SimulationForm::attractionButton_Click() {
 
 void SimulationForm::setAttractionMode(physik::AttractionMode mode) {
   sim_->attractionMode = mode;
-  attractionButton->setText(QStringLiteral("toggle attraction ") +
-                            QString::number(static_cast<int>(mode)));
+  attractionCaption_ = static_cast<int>(mode);
+  showAttractionCaption();
 }
 
-void SimulationForm::Command1_Click() { physik::bondByDistance(*sim_, 10, 45); }
+void SimulationForm::showAttractionCaption() {
+  attractionButton->setText(attractionCaption_ < 0
+                                ? QStringLiteral("toggle attraction")
+                                : QStringLiteral("toggle attraction ") +
+                                      QString::number(attractionCaption_));
+}
+
+void SimulationForm::Command1_Click() {
+  recordAction(true);
+  physik::bondByDistance(*sim_, 10, 45);
+}
 
 void SimulationForm::Command2_Click() {
   physik::SimulationState &sim = *sim_;
   // With every particle gone there is nothing to pick from.
   if (sim.particleCount <= 0)
     return;
+  recordAction(true);
   const float r = sim.random->nextUniform();
   const auto k = static_cast<int>(physik::nearest(
       static_cast<double>(r) * (static_cast<double>(sim.particleCount) - 1) +

@@ -5,6 +5,11 @@
 // the view that the "OGL" check box chooses.
 #pragma once
 
+#include "control/rate_meter.h"
+#include "control/run_clock.h"
+#include "control/run_history.h"
+#include "control/snapshot.h"
+#include "display/frame_overlay.h"
 #include "display/gl_basic.h"
 #include "display/scene_items.h"
 #include "files/view_settings.h"
@@ -13,8 +18,12 @@
 #include "simulation/state.h"
 #include "simulation/time_step.h"
 #include "vector/vector3.h"
+#include "window/elapsed_time.h"
+#include "window/key_commands.h"
 #include "window/mouse_codes.h"
+#include "window/text_panel.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <cstdint>
@@ -108,8 +117,36 @@ public:
   void pickUnderPointer();
   // Draws the axis gauge from the flat view's frame (also while hidden).
   void drawGauge();
-  // What the timer runs every 10 ms: step, draw, pick, gauge.
+  // What the timer runs every 10 ms: the steps that are due, then draw,
+  // pick, gauge.
   void tick();
+
+  // Run control, reached by the keys of window/key_table.cpp.
+  void stepForward();
+  void stepBack();
+  void undo();
+  void redo();
+  void reset();
+  void homeView();
+  void slower();
+  void faster();
+  void switchView();
+  void toggleHelp();
+  void toggleInfo();
+  void quit();
+
+  // The wall clock the run control reads; it must outlive the window.
+  void setTimeSource(const control::TimeSource &time);
+  const control::RunClock &clock() const { return clock_; }
+  // Simulated seconds per wall second over the last second.
+  double realTimeFactor() const {
+    return rates_.realTimeFactor(time_->nanoseconds());
+  }
+  const control::RunHistory &history() const { return history_; }
+  const TextPanel &helpPanel() const { return helpPanel_; }
+  const TextPanel &infoPanel() const { return infoPanel_; }
+  QStringList helpLines() const;
+  QStringList infoLines() const;
 
 protected:
   void resizeEvent(QResizeEvent *event) override;
@@ -138,9 +175,37 @@ private:
 
   void createControls();
   void connectHandlers();
+  void createKeyActions();
   void startUp();
+  void keepStartUp();
   void drawScene();
   void removeParticle(int index);
+  // The key table names the handlers.
+  friend std::span<const KeyCommand> keyCommands();
+  // The file actions, for the key table.
+  void saveRun();
+  void saveRunAs();
+  void openRun();
+  void toggleTrajectory();
+  void takeScreenshot();
+
+  // One running step, kept in the history; false when it stopped the run.
+  bool runningStep();
+  // Before a user action changes the simulation state; `whole` false for
+  // one that changes only the pending kick, the attraction mode or marks.
+  void recordAction(bool whole);
+  control::WindowNumbers windowNumbers() const;
+  // After the history or a reset put a state back: the numbers the window
+  // keeps, the attraction caption, and the view drawn as after a step.
+  void showRestored(const control::WindowNumbers &numbers);
+  void showAttractionCaption();
+  // The chosen view drawn as a running step draws it; `buildInFlatView`
+  // builds the scene in the flat view too, so that the pick names the
+  // particles of the state now shown.
+  void drawAsAfterStep(bool buildInFlatView);
+  // Lays the shown panels out again and hands them to both views.
+  void refreshPanels(bool now);
+  std::uint64_t framebufferState() const;
 
   // Controls.
   QPushButton *tiltButton;
@@ -165,4 +230,31 @@ private:
   std::unique_ptr<FileActions> fileActions_;
   bool loaded_ = false;
   bool shown_ = false;
+
+  // Run control.
+  ElapsedTime ownTime_;
+  const control::TimeSource *time_ = &ownTime_;
+  control::RunClock clock_{ownTime_};
+  // The next running tick starts counting afresh (after a modal box or a
+  // held mouse button; a resumed run restarts the clock at once).
+  bool clockStale_ = false;
+  control::RateMeter rates_;
+  control::RunHistory history_;
+  // The mode the attraction button's caption shows; -1 before the first
+  // click, while it shows none.
+  std::int32_t attractionCaption_ = -1;
+
+  // Right after start-up, for the reset and the home view.
+  control::Snapshot startUpState_;
+  Vektor::CoordFrame startUpCamera_{};
+  flatview::FlatView startUpFlatView_{};
+  float startUpFieldOfView_ = 0;
+  double startUpFovY_ = 0;
+  double startUpNear_ = 0;
+  double startUpFar_ = 0;
+
+  TextPanel helpPanel_{TextPanel::Corner::topLeft};
+  TextPanel infoPanel_{TextPanel::Corner::topRight};
+  ogl::FrameOverlays frameOverlays_;
+  std::int64_t panelsRefreshed_ = 0;
 };

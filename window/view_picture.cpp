@@ -52,6 +52,10 @@ void ViewPicture::setMouseUpHandler(MouseHandler handler) {
   mouseUp_ = std::move(handler);
 }
 
+void ViewPicture::setOverPainter(OverPainter painter) {
+  overPainter_ = std::move(painter);
+}
+
 void ViewPicture::paintEvent(QPaintEvent *event) {
   if (!glViewShown()) {
     if (flatPicture_.clears() != keptUntilClear_)
@@ -59,6 +63,8 @@ void ViewPicture::paintEvent(QPaintEvent *event) {
     QPainter painter(this);
     painter.drawImage(contentsRect().topLeft(),
                       keptFrame_.isNull() ? flatPicture_.image() : keptFrame_);
+    if (overPainter_)
+      overPainter_(painter, contentsRect().topLeft());
   }
   QFrame::paintEvent(event);
 }

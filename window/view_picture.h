@@ -18,7 +18,11 @@
 
 #include <cstdint>
 
+#include <QPoint>
+
 #include <functional>
+
+class QPainter;
 
 class ViewPicture : public QFrame {
   Q_OBJECT
@@ -28,6 +32,8 @@ public:
   // the drawing area.
   using MouseHandler =
       std::function<void(MouseButtons, ModifierKeys, float, float)>;
+  // Paints what lies over the flat picture; given the picture's top-left.
+  using OverPainter = std::function<void(QPainter &, QPoint)>;
 
   explicit ViewPicture(QWidget *parent = nullptr);
 
@@ -46,6 +52,7 @@ public:
   void setMouseDownHandler(MouseHandler handler);
   void setMouseMoveHandler(MouseHandler handler);
   void setMouseUpHandler(MouseHandler handler);
+  void setOverPainter(OverPainter painter);
 
 protected:
   void paintEvent(QPaintEvent *event) override;
@@ -67,4 +74,5 @@ private:
   MouseHandler mouseDown_;
   MouseHandler mouseMove_;
   MouseHandler mouseUp_;
+  OverPainter overPainter_;
 };

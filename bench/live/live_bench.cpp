@@ -14,8 +14,14 @@
 // and not in the present. Pick, resolve and gauge are timed on the window's
 // own state afterwards.
 //
+// With --slow_frame_ms=N every tick takes at least N ms (it waits after its
+// own work), as on a machine whose frames are slow: the clock then takes the
+// steps that fell due in the next tick, and the steps per second show
+// whether the simulated time still keeps up with the wall clock.
+//
 // Run under Xvfb:
 //   xvfb-run -a -s "-screen 0 1920x1200x24" build/bench/live_bench
+//       --slow_frame_ms=30   (the same, every tick at least 30 ms)
 #include "display/draw_items.h"
 #include "display/pick.h"
 #include "display/render_state.h"
@@ -39,13 +45,20 @@
 
 #include <GL/gl.h>
 
+#include <QThread>
+
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
 constexpr int runMilliseconds = 4000;
 constexpr int settleMilliseconds = 300;
+// The least time a tick takes, from --slow_frame_ms; 0 leaves ticks as they
+// are.
+double slowFrameSeconds = 0;
 
 // Wall time of a stage, summed over a run.
 struct Stage {
@@ -232,6 +245,13 @@ void liveTick(benchmark::State &state) {
       if (app->counting)
         ++frames;
     });
+    if (slowFrameSeconds > 0)
+      // Connected after the window's own tick, so it runs at its end.
+      QObject::connect(&timer, &QTimer::timeout, &form, [&] {
+        const double left = slowFrameSeconds - (now() - app->tickStart);
+        if (left > 0)
+          QThread::usleep(static_cast<unsigned long>(left * 1e6));
+      });
     app->watchedTimer = &timer;
     QTest::qWait(settleMilliseconds);
 
@@ -250,6 +270,10 @@ void liveTick(benchmark::State &state) {
 
     state.SetIterationTime(seconds);
     state.counters["steps_per_s"] = steps / seconds;
+    // Simulated seconds per wall second, and as the window measures it over
+    // the last second.
+    state.counters["real_time_factor"] = steps / seconds / 100;
+    state.counters["window_rtf"] = form.realTimeFactor();
     state.counters["ticks_per_s"] = static_cast<double>(ticks) / seconds;
     state.counters["frames_per_s"] = static_cast<double>(frames) / seconds;
     state.counters["tick_ms"] = app->ticks.msEach();
@@ -298,6 +322,16 @@ BENCHMARK(liveTick)
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
+  // Our own option, taken out before the benchmark library sees the rest.
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    constexpr const char *slow = "--slow_frame_ms=";
+    if (std::strncmp(argv[i], slow, std::strlen(slow)) == 0)
+      slowFrameSeconds = std::atof(argv[i] + std::strlen(slow)) / 1000;
+    else
+      argv[kept++] = argv[i];
+  }
+  argc = kept;
   setDefaultSurfaceFormat();
   TimingApplication application(argc, argv);
   app = &application;
@@ -306,6 +340,8 @@ int main(int argc, char **argv) {
     return 1;
   std::printf("cases: 0 default size, 1 1920 x 1080, 2 field of view 10, "
               "3 default size paused\n");
+  if (slowFrameSeconds > 0)
+    std::printf("every tick takes at least %.0f ms\n", slowFrameSeconds * 1000);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

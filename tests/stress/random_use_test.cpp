@@ -8,6 +8,7 @@
 //   SPRINGSHELL_STRESS_SEED     seed of the sequence
 #include "invariants.h"
 #include "tests/support/form_controls.h"
+#include "tests/support/manual_time.h"
 
 #include "display/draw_items.h"
 #include "display/gl_basic.h"
@@ -104,6 +105,8 @@ public:
     form_.reset();
     messages_.shown.clear();
     form_ = std::make_unique<SimulationForm>(messages_);
+    // One step per running tick, whatever the test's own pace.
+    form_->setTimeSource(testsupport::stoppedTime());
     form_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
     ASSERT_TRUE(form_->loaded());

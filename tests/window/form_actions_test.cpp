@@ -82,6 +82,7 @@ TEST_F(FormTest, TiltWhilePausedKicksAtTheFirstRunningStep) {
   // A twin that is not tilted shows what the kick changed.
   testsupport::RecordingMessages twinMessages;
   SimulationForm twin(twinMessages);
+  twin.setTimeSource(testsupport::stoppedTime());
   twin.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&twin));
   testsupport::child<QTimer>(twin, "timer")->stop();

@@ -26,3 +26,24 @@ TEST_F(FormTest, AtDoubleDensityTheLayoutStaysInLogicalPixels) {
   form->tick();
   EXPECT_TRUE(messages.shown.empty());
 }
+
+TEST_F(FormTest, AtDoubleDensityAPanelLiesOverTheFrameInDevicePixels) {
+  form->toggleHelp();
+  form->tick();
+  const QImage &panel = form->helpPanel().image();
+  ASSERT_EQ(panel.devicePixelRatio(), 2.0);
+  const QImage frame = testsupport::child<ViewPicture>(*form, "anzeigePicture")
+                           ->glView()
+                           .grabFramebuffer();
+  const QPoint at = 2 * form->helpPanel().position();
+  // The top rows of the panel lie over the black ground of the 3-D view,
+  // where the blended panel shows exactly its own pixels.
+  int light = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < panel.width(); ++x) {
+      const QRgb shown = frame.pixel(at.x() + x, at.y() + y) & 0xFFFFFFu;
+      ASSERT_EQ(shown, panel.pixel(x, y) & 0xFFFFFFu) << x << ", " << y;
+      light += qGray(shown) > 200;
+    }
+  EXPECT_GT(light, 0);
+}

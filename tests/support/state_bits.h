@@ -1,0 +1,60 @@
+// The simulation state as a list of bits, to compare whole: equal lists are
+// equal states, bit for bit, the random generator included.
+#pragma once
+
+#include "simulation/state.h"
+
+#include <bit>
+#include <cstdint>
+#include <sstream>
+#include <vector>
+
+namespace testsupport {
+
+inline std::uint32_t bits(float v) { return std::bit_cast<std::uint32_t>(v); }
+
+inline void addBits(std::vector<std::uint32_t> &out, const Vektor::Vector3 &v) {
+  out.insert(out.end(), {bits(v.x), bits(v.y), bits(v.z)});
+}
+
+// Every value of the state that a step or an action may change, as bits, and
+// the random generator's whole state: equal lists are equal states.
+inline std::vector<std::uint32_t> stateBits(const physik::SimulationState &s) {
+  std::vector<std::uint32_t> out;
+  out.push_back(std::uint32_t(s.particleCount));
+  for (int i = 1; i <= s.particleCount; ++i) {
+    const physik::Particle &p = s.particles[i];
+    addBits(out, p.position);
+    addBits(out, p.velocity);
+    out.insert(out.end(), {std::uint32_t(p.kind), std::uint32_t(p.duplicate),
+                           std::uint32_t(p.marked)});
+    addBits(out, s.forces[i]);
+    for (int j = 1; j <= s.particleCount; ++j)
+      out.push_back(std::uint32_t(s.bonds[i][j]));
+  }
+  out.push_back(std::uint32_t(s.triangleCount));
+  for (int t = 1; t <= s.triangleCount; ++t)
+    out.insert(out.end(), {std::uint32_t(s.triangles[t].a),
+                           std::uint32_t(s.triangles[t].b),
+                           std::uint32_t(s.triangles[t].c)});
+  out.insert(out.end(),
+             {std::uint32_t(s.shakeRequested), std::uint32_t(s.attractionMode),
+              std::uint32_t(s.stepCount), std::uint32_t(s.stepCount >> 32),
+              std::uint32_t(s.paused)});
+  std::ostringstream random;
+  random << s.ownRandomSource().engine();
+  for (char c : random.str())
+    out.push_back(std::uint32_t(c));
+  return out;
+}
+
+inline bool sameRecord(const physik::Particle &a, const physik::Particle &b) {
+  std::vector<std::uint32_t> x, y;
+  addBits(x, a.position);
+  addBits(x, a.velocity);
+  addBits(y, b.position);
+  addBits(y, b.velocity);
+  return x == y && a.kind == b.kind && a.marked == b.marked;
+}
+
+} // namespace testsupport

@@ -1,0 +1,281 @@
+// Run control on the window: the steps of a tick, single steps forward and
+// back, undo and redo, reset and the home view, speeds, the keys and the
+// help and information panels.
+#include "window/simulation_form.h"
+
+#include "display/render_state.h"
+#include "display/scene_build.h"
+#include "flatview/flat_view.h"
+#include "simulation/time_step.h"
+#include "window/file_actions.h"
+#include "window/key_commands.h"
+#include "window/view_picture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+// How often the information panel follows the running figures.
+constexpr std::int64_t panelRefreshNanoseconds = 100'000'000;
+
+QString keyText(const char *keys) {
+  return QKeySequence(QString::fromLatin1(keys))
+      .toString(QKeySequence::NativeText);
+}
+
+QString capitalised(const char *text) {
+  QString s = QString::fromUtf8(text);
+  if (!s.isEmpty())
+    s[0] = s[0].toUpper();
+  return s;
+}
+
+int springCount(const physik::SimulationState &sim) {
+  int springs = 0;
+  for (int i = 1; i <= sim.particleCount; ++i)
+    for (int j = i + 1; j <= sim.particleCount; ++j)
+      springs += sim.bonds[i][j] ? 1 : 0;
+  return springs;
+}
+
+} // namespace
+
+void SimulationForm::createKeyActions() {
+  for (const KeyCommand &command : keyCommands()) {
+    auto *action = new QAction(QString::fromUtf8(command.description), this);
+    action->setShortcut(QKeySequence(QString::fromLatin1(command.keys)));
+    // Anywhere in the window; a focused text box keeps its own editing keys,
+    // since it claims them before any shortcut.
+    action->setShortcutContext(Qt::WindowShortcut);
+    const auto run = command.run;
+    connect(action, &QAction::triggered, this, [this, run] { (this->*run)(); });
+    addAction(action);
+    if (command.control == nullptr)
+      continue;
+    if (auto *control =
+            findChild<QWidget *>(QString::fromLatin1(command.control)))
+      control->setToolTip(QStringLiteral("%1 (%2)").arg(
+          capitalised(command.description), keyText(command.keys)));
+  }
+}
+
+void SimulationForm::setTimeSource(const control::TimeSource &time) {
+  time_ = &time;
+  clock_.setTimeSource(time);
+  rates_.clear();
+}
+
+void SimulationForm::keepStartUp() {
+  history_.reserve(sim_->particleCount);
+  control::takeSnapshot(*sim_, windowNumbers(), startUpState_);
+  startUpCamera_ = gl_.cameraFrame;
+  startUpFlatView_ = flatView_;
+  startUpFieldOfView_ = gestures_.fieldOfView;
+  startUpFovY_ = gl_.fovY;
+  startUpNear_ = gl_.zNear;
+  startUpFar_ = gl_.zFar;
+}
+
+std::uint64_t SimulationForm::framebufferState() const {
+  const glBasic::GlSurface *surface = gl_.glTarget.surface;
+  return surface != nullptr ? surface->framebufferState() : 0;
+}
+
+bool SimulationForm::runningStep() {
+  history_.recordStep(*sim_);
+  return stepOnce() == physik::StepOutcome::stepped;
+}
+
+control::WindowNumbers SimulationForm::windowNumbers() const {
+  return {gestures_.selectedParticle, scene_->pickedName, attractionCaption_};
+}
+
+void SimulationForm::recordAction(bool whole) {
+  history_.recordAction(*sim_, windowNumbers(), whole);
+}
+
+void SimulationForm::showRestored(const control::WindowNumbers &numbers) {
+  gestures_.selectedParticle = numbers.selectedParticle;
+  scene_->pickedName = numbers.pickedName;
+  attractionCaption_ = numbers.attractionCaption;
+  showAttractionCaption();
+  // The scene is built in either view, so that the pick names the particles
+  // of the state now shown.
+  drawAsAfterStep(true);
+}
+
+void SimulationForm::drawAsAfterStep(bool buildInFlatView) {
+  const bool threeD = threeDChosen();
+  anzeigePicture->showGlView(threeD);
+  if (threeD) {
+    drawScene();
+  } else {
+    if (buildInFlatView)
+      ogl::buildScene(*scene_, gl_.cameraFrame, *sim_);
+    drawChosenView(physik::StepOutcome::stepped);
+    anzeigePicture->update();
+  }
+  refreshPanels(true);
+}
+
+void SimulationForm::stepForward() {
+  if (!sim_->paused)
+    return;
+  control::WindowNumbers numbers = windowNumbers();
+  if (history_.stepForward(*sim_, numbers)) {
+    showRestored(numbers);
+    return;
+  }
+  // One running step, as if the run went on for one tick.
+  sim_->paused = false;
+  const bool goOn = runningStep();
+  if (!goOn)
+    return;
+  sim_->paused = true;
+  drawAsAfterStep(false);
+}
+
+void SimulationForm::stepBack() {
+  control::WindowNumbers numbers = windowNumbers();
+  if (sim_->paused && history_.stepBack(*sim_, numbers))
+    showRestored(numbers);
+}
+
+void SimulationForm::undo() {
+  control::WindowNumbers numbers = windowNumbers();
+  if (history_.undo(*sim_, numbers))
+    showRestored(numbers);
+}
+
+void SimulationForm::redo() {
+  control::WindowNumbers numbers = windowNumbers();
+  if (history_.redo(*sim_, numbers))
+    showRestored(numbers);
+}
+
+void SimulationForm::homeView() {
+  setCamera(startUpCamera_);
+  // The projection as start-up left it (its near plane is not the zoom's).
+  gestures_.fieldOfView = startUpFieldOfView_;
+  glBasic::setProjection(gl_, static_cast<float>(startUpFovY_),
+                         static_cast<float>(startUpNear_),
+                         static_cast<float>(startUpFar_));
+}
+
+void SimulationForm::reset() {
+  control::WindowNumbers numbers;
+  control::restoreSnapshot(startUpState_, *sim_, numbers);
+  sim_->paused = true;
+  // The flat view as start-up left it, about the view's centre of now.
+  const std::int32_t centreX = flatView_.flatCentreX;
+  const std::int32_t centreY = flatView_.flatCentreY;
+  flatView_ = startUpFlatView_;
+  flatView_.flatCentreX = centreX;
+  flatView_.flatCentreY = centreY;
+  history_.clear();
+  homeView();
+  gestures_.lastMouseX = 0;
+  gestures_.lastMouseY = 0;
+  StatusText->clear();
+  OGLcheckbox->setCheckState(Qt::Checked);
+  clockStale_ = true;
+  rates_.clear();
+  showRestored(numbers);
+}
+
+void SimulationForm::slower() {
+  clock_.slower();
+  refreshPanels(true);
+}
+
+void SimulationForm::faster() {
+  clock_.faster();
+  refreshPanels(true);
+}
+
+void SimulationForm::switchView() {
+  // As a click on the check box: ticked and cleared swap.
+  OGLcheckbox->setCheckState(threeDChosen() ? Qt::Unchecked : Qt::Checked);
+}
+
+void SimulationForm::toggleHelp() {
+  helpPanel_.setShown(!helpPanel_.shown());
+  refreshPanels(true);
+}
+
+void SimulationForm::toggleInfo() {
+  infoPanel_.setShown(!infoPanel_.shown());
+  refreshPanels(true);
+}
+
+void SimulationForm::quit() { close(); }
+
+QStringList SimulationForm::helpLines() const {
+  QStringList lines;
+  for (const KeyCommand &command : keyCommands())
+    lines << QStringLiteral("%1   %2").arg(
+        keyText(command.keys), QString::fromUtf8(command.description));
+  for (const GestureHelp &gesture : gestureHelp())
+    lines << QStringLiteral("%1   %2").arg(
+        QString::fromUtf8(gesture.gesture),
+        QString::fromUtf8(gesture.description));
+  return lines;
+}
+
+// One line per figure; another feature adds its own line here.
+QStringList SimulationForm::infoLines() const {
+  const physik::SimulationState &sim = *sim_;
+  const std::int64_t now = time_->nanoseconds();
+  QStringList lines;
+  if (sim.paused)
+    lines << QStringLiteral("PAUSED");
+  if (fileActions_->isRecording())
+    lines << QStringLiteral("RECORDING");
+  lines << QStringLiteral("time %1 s")
+               .arg(static_cast<double>(sim.stepCount) / 100, 0, 'f', 2)
+        << QStringLiteral("steps %1").arg(sim.stepCount)
+        << QStringLiteral("speed %1 %").arg(clock_.speedPercent())
+        << QStringLiteral("real-time factor %1")
+               .arg(rates_.realTimeFactor(now), 0, 'f', 2)
+        << QStringLiteral("frames per second %1")
+               .arg(rates_.framesPerSecond(now), 0, 'f', 1)
+        << QStringLiteral("particles %1").arg(sim.particleCount)
+        << QStringLiteral("springs %1").arg(springCount(sim))
+        << QStringLiteral("triangles %1").arg(sim.triangleCount)
+        << QStringLiteral("attraction mode %1")
+               .arg(static_cast<int>(sim.attractionMode))
+        << QStringLiteral("field of view %1\u00b0").arg(gl_.fovY, 0, 'f', 0);
+  return lines;
+}
+
+void SimulationForm::refreshPanels(bool now) {
+  const std::int64_t time = time_->nanoseconds();
+  if (!now && (!infoPanel_.shown() ||
+               time - panelsRefreshed_ < panelRefreshNanoseconds))
+    return;
+  panelsRefreshed_ = time;
+  const QSize view(static_cast<int>(anzeigePicture->innerWidth()),
+                   static_cast<int>(anzeigePicture->innerHeight()));
+  const double ratio = anzeigePicture->devicePixelRatioF();
+  bool changed = false;
+  int count = 0;
+  for (TextPanel *panel : {&helpPanel_, &infoPanel_}) {
+    if (!panel->shown())
+      continue;
+    changed |= panel->update(panel == &helpPanel_ ? helpLines() : infoLines(),
+                             view, ratio);
+    frameOverlays_.pictures[std::size_t(count++)] = panel->overlayPicture();
+  }
+  changed |= count != frameOverlays_.count;
+  frameOverlays_.count = count;
+  if (!changed)
+    return;
+  ++frameOverlays_.version;
+  // The flat picture shows the panels at its next paint, the 3-D view at
+  // its next frame.
+  anzeigePicture->update();
+}
