@@ -1,5 +1,6 @@
 // GoogleTest entry for tests that need a real OpenGL context: the
 // QApplication exists for the whole run, with the program's surface format.
+#include "tests/support/leak_check.h"
 #include "window/surface_format.h"
 
 #include <gtest/gtest.h>
@@ -41,5 +42,8 @@ int main(int argc, char **argv) {
     setDefaultSurfaceFormat();
     app = std::make_unique<QApplication>(argc, argv);
   }
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  app.reset();
+  testsupport::checkForLeaksNow();
+  return result;
 }
