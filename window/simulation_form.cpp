@@ -10,6 +10,7 @@
 #include "simulation/random_source.h"
 #include "simulation/time_step.h"
 #include "window/axis_picturebox.h"
+#include "window/energy_plot_window.h"
 #include "window/file_actions.h"
 #include "window/particle_removal.h"
 #include "window/view_picture.h"
@@ -50,6 +51,8 @@ SimulationForm::SimulationForm(physik::Messages &messages, QWidget *parent)
   createControls();
   connectHandlers();
   bindFileKeys(*this, *fileActions_);
+  energyPlot = new EnergyPlotWindow(this, messages_);
+  addEnergyPlotAction(*this, *energyPlot);
 }
 
 SimulationForm::~SimulationForm() = default;
@@ -275,6 +278,7 @@ void SimulationForm::tick() {
   anzeigePicture->showGlView(threeD);
 
   drawChosenView(stepOnce());
+  energyPlot->follow(*sim_);
   pickUnderPointer();
   drawGauge();
   if (!threeD)

@@ -22,6 +22,7 @@
 
 class AxisPicturebox;
 class FileActions;
+class EnergyPlotWindow;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -155,6 +156,8 @@ private:
   ViewPicture *anzeigePicture;
   ::AxisPicturebox *AxisPicturebox;
   QTimer *timer;
+  // The energy plot, its own window (F3).
+  EnergyPlotWindow *energyPlot;
 
   GestureFields gestures_;
   physik::Messages &messages_;
