@@ -4,6 +4,7 @@
 // exports what it recorded as CSV.
 #include "series/energy_series.h"
 #include "simulation/energy.h"
+#include "tests/support/form_controls.h"
 #include "tests/window/form_fixture.h"
 #include "window/energy_plot_window.h"
 
@@ -22,7 +23,12 @@ namespace {
 
 class EnergyPlotTest : public FormTest {
 protected:
-  EnergyPlotWindow &plot() { return *form->energyPlot; }
+  EnergyPlotWindow &plot() {
+    return *testsupport::child<EnergyPlotWindow>(*form, "energyPlot");
+  }
+  void press(const char *button) {
+    click(testsupport::child<QPushButton>(*form, button));
+  }
 
   // Keys go to the active window, as they do for a user.
   static void pressF3On(QWidget &window) {
@@ -39,7 +45,7 @@ protected:
 
   void ticks(int count) {
     for (int k = 0; k < count; ++k)
-      form->timer_Timer();
+      form->tick();
   }
 };
 
@@ -75,8 +81,8 @@ TEST_F(EnergyPlotTest, TheRunFillsTheLinesWhileItIsShown) {
   ASSERT_EQ(plot().recorded().size(), 1);
   EXPECT_EQ(plot().recorded().newest().energies.kinetic, 0);
 
-  click(form->pauseButton);
-  click(form->tiltButton);
+  press("pauseButton");
+  press("tiltButton");
   ticks(50);
   EXPECT_EQ(plot().recorded().size(), 51);
   EXPECT_EQ(plot().recorded().newest().step, sim().stepCount);
@@ -102,11 +108,11 @@ TEST_F(EnergyPlotTest, TheRunFillsTheLinesWhileItIsShown) {
 
 TEST_F(EnergyPlotTest, FollowsTheStepCountBack) {
   ASSERT_NO_FATAL_FAILURE(openWithF3());
-  click(form->pauseButton);
+  press("pauseButton");
   ticks(20);
   ASSERT_EQ(plot().recorded().size(), 20);
   // What a step back does to the count, with the run paused there.
-  click(form->pauseButton);
+  press("pauseButton");
   sim().stepCount -= 5;
   ticks(1);
   EXPECT_EQ(plot().recorded().size(), 15);
@@ -115,7 +121,7 @@ TEST_F(EnergyPlotTest, FollowsTheStepCountBack) {
 
 TEST_F(EnergyPlotTest, ExportsTheRecordedSamplesAsCsv) {
   ASSERT_NO_FATAL_FAILURE(openWithF3());
-  click(form->pauseButton);
+  press("pauseButton");
   ticks(12);
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());

@@ -20,8 +20,8 @@ using testsupport::allocationsDuring;
 TEST(PlotAllocationTest, FollowingTheRunAllocatesNothingOpenOrClosed) {
   auto state = std::make_unique<physik::SimulationState>();
   Vektor::initUnitFrame(state->unitFrame);
-  physik::initSimulation(*state, nullptr);
-  state->paused = physik::flagFalse;
+  physik::initSimulation(*state);
+  state->paused = false;
   RecordingMessages messages;
   QWidget owner;
   EnergyPlotWindow plot(&owner, messages);
