@@ -30,11 +30,20 @@ protected:
     click(testsupport::child<QPushButton>(*form, button));
   }
 
-  // Keys go to the active window, as they do for a user.
-  static void pressF3On(QWidget &window) {
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    QTest::keyClick(&window, Qt::Key_F3);
+  // F3 as a user presses it: to the active window. Other tests share the
+  // X server and may take the focus at any moment; a press that reached no
+  // active window toggles nothing, so it is pressed again until the plot
+  // has been shown or hidden once.
+  void pressF3On(QWidget &window) {
+    const bool wasShown = plot().isVisible();
+    for (int attempt = 0; attempt < 50; ++attempt) {
+      window.activateWindow();
+      if (QTest::qWaitForWindowActive(&window, 200))
+        QTest::keyClick(&window, Qt::Key_F3);
+      if (plot().isVisible() != wasShown)
+        return;
+    }
+    FAIL() << "F3 never reached " << window.objectName().toStdString();
   }
 
   void openWithF3() {
