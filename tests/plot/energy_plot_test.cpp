@@ -9,6 +9,7 @@
 #include "window/energy_plot_window.h"
 
 #include <QAbstractAxis>
+#include <QApplication>
 #include <QChart>
 #include <QDir>
 #include <QLegend>
@@ -30,18 +31,19 @@ protected:
     click(testsupport::child<QPushButton>(*form, button));
   }
 
-  // F3 as a user presses it: to the active window. Other tests share the
-  // X server and may take the focus at any moment; a press that reached no
-  // active window toggles nothing, so it is pressed again until the plot
-  // has been shown or hidden once.
+  // F3 as a user presses it, to the active window. Other tests share the X
+  // server and take its focus at any moment, so the window is made Qt's
+  // active one right before the press, in the same turn of the event loop;
+  // should a focus change still come between, nothing toggles, and the
+  // press is repeated until the plot has been shown or hidden once.
   void pressF3On(QWidget &window) {
     const bool wasShown = plot().isVisible();
-    for (int attempt = 0; attempt < 50; ++attempt) {
-      window.activateWindow();
-      if (QTest::qWaitForWindowActive(&window, 200))
-        QTest::keyClick(&window, Qt::Key_F3);
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      QApplication::setActiveWindow(&window);
+      QTest::keyClick(&window, Qt::Key_F3);
       if (plot().isVisible() != wasShown)
         return;
+      QTest::qWait(50);
     }
     FAIL() << "F3 never reached " << window.objectName().toStdString();
   }
