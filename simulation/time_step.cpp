@@ -1,5 +1,8 @@
 #include "simulation/time_step.h"
 
+#include "simulation/force_laws.h"
+#include "simulation/pair_offset.h"
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -10,28 +13,7 @@ namespace {
 
 using Vektor::Vector3;
 
-constexpr float wrapPeriod = 500;
-constexpr float wrapThreshold = 250;
-
-constexpr double springRestLength = 45;
-constexpr double springStretchFactor = -1;
-constexpr double springCompressionFactor = -5;
-constexpr double springDamping = 0.3;
-constexpr double springOverall = 0.2;
-
-constexpr float attractionRange = 50;
-constexpr float attractionWellCentre = static_cast<float>(60 * 0.5);
-constexpr float attractionCurvature = static_cast<float>(0.5 / (1600 * 0.25));
-constexpr double attractionDepth = 0.5;
-constexpr float attractionInnerCut = 10;
-constexpr float attractionCap = 5;
-
-constexpr float repulsionOnset = 10;
-constexpr double repulsionSlope = 0.75;
-constexpr float repulsionPlateau = 9;
-
-constexpr double shellDamping = 0.85;
-constexpr float forceToVelocity = 0.4f;
+using namespace laws;
 
 // Squared distances from which an unbonded shell pair is certainly out of
 // range (r >= 50 with attraction, r >= 10 without). The rounded root of a
@@ -41,26 +23,6 @@ constexpr float farSquareAttracting = attractionRange * attractionRange;
 constexpr float farSquareRepelling = repulsionOnset * repulsionOnset;
 
 float toFloat(double v) { return static_cast<float>(v); }
-
-float wrapped(float d) {
-  const float magnitude = std::fabs(d);
-  if (magnitude > wrapThreshold) {
-    const double sign = d > 0 ? 1.0 : -1.0;
-    return toFloat((double(wrapPeriod) - magnitude) * -sign);
-  }
-  return d;
-}
-
-inline Vector3 delta(const Vector3 &a, const Vector3 &b) {
-  return {wrapped(toFloat(double(b.x) - a.x)),
-          wrapped(toFloat(double(b.y) - a.y)), toFloat(double(b.z) - a.z)};
-}
-
-// The same rounding as Vektor::lengthSquared, kept here so that it inlines
-// into the pair loop.
-inline float squaredLength(const Vector3 &d) {
-  return toFloat(double(d.x) * d.x + double(d.y) * d.y + double(d.z) * d.z);
-}
 
 // Speed of v along d, with 1/r given: summed y, x, z and rounded once.
 inline float projectedSpeed(const Vector3 &v, const Vector3 &d, float s) {
@@ -164,8 +126,8 @@ void accumulatePairForces(SimulationState &state) {
       const bool bonded = bondRow[j];
       if (!bonded && !(aShell && b.kind == shellKind))
         continue;
-      const Vector3 d = delta(a.position, b.position);
-      const float squared = squaredLength(d);
+      const Vector3 d = wrappedOffset(a.position, b.position);
+      const float squared = offsetSquaredLength(d);
       bool attracting = false;
       if (!bonded) {
         attracting =
@@ -251,7 +213,7 @@ void stopOnNonFinite(SimulationState &state) {
 float minOf(float a, float b) { return a < b ? a : b; }
 
 Vector3 wrappedDelta(const Particle &a, const Particle &b) {
-  return delta(a.position, b.position);
+  return wrappedOffset(a.position, b.position);
 }
 
 void requestShake(SimulationState &state) { state.shakeRequested = true; }

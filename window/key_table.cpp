@@ -23,6 +23,7 @@ std::span<const KeyCommand> keyCommands() {
       {"V", "switch 3-D / flat", &F::switchView, "OGLcheckbox"},
       {"F1", "help", &F::toggleHelp},
       {"F2", "information", &F::toggleInfo},
+      {"F3", "energy plot window", &F::toggleEnergyPlotWindow},
       {"Ctrl+S", "save the run", &F::saveRun},
       {"Ctrl+Shift+S", "save the run as", &F::saveRunAs},
       {"Ctrl+O", "open a run", &F::openRun},

@@ -7,6 +7,7 @@
 #include "display/scene_build.h"
 #include "flatview/flat_view.h"
 #include "simulation/time_step.h"
+#include "window/energy_plot_window.h"
 #include "window/file_actions.h"
 #include "window/key_commands.h"
 #include "window/view_picture.h"
@@ -206,6 +207,8 @@ void SimulationForm::toggleHelp() {
   helpPanel_.setShown(!helpPanel_.shown());
   refreshPanels(true);
 }
+
+void SimulationForm::toggleEnergyPlotWindow() { toggleEnergyPlot(*energyPlot); }
 
 void SimulationForm::toggleInfo() {
   infoPanel_.setShown(!infoPanel_.shown());

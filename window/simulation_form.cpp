@@ -12,6 +12,7 @@
 #include "simulation/random_source.h"
 #include "simulation/time_step.h"
 #include "window/axis_picturebox.h"
+#include "window/energy_plot_window.h"
 #include "window/file_actions.h"
 #include "window/particle_removal.h"
 #include "window/view_picture.h"
@@ -54,6 +55,8 @@ SimulationForm::SimulationForm(physik::Messages &messages, QWidget *parent)
   connectHandlers();
   createKeyActions();
   scene_->overlays = &frameOverlays_;
+  energyPlot = new EnergyPlotWindow(this, messages_);
+  addEnergyPlotCloseKey(*energyPlot);
 }
 
 SimulationForm::~SimulationForm() = default;
@@ -308,6 +311,7 @@ void SimulationForm::tick() {
       : steps > 0   ? physik::StepOutcome::stoppedNonFinite
                     : physik::StepOutcome::paused;
   drawChosenView(outcome);
+  energyPlot->follow(*sim_);
   pickUnderPointer();
   drawGauge();
   if (!threeD)

@@ -31,6 +31,7 @@
 
 class AxisPicturebox;
 class FileActions;
+class EnergyPlotWindow;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -133,6 +134,7 @@ public:
   void switchView();
   void toggleHelp();
   void toggleInfo();
+  void toggleEnergyPlotWindow();
   void quit();
 
   // The wall clock the run control reads; it must outlive the window.
@@ -220,6 +222,8 @@ private:
   ViewPicture *anzeigePicture;
   ::AxisPicturebox *AxisPicturebox;
   QTimer *timer;
+  // The energy plot, its own window (F3).
+  EnergyPlotWindow *energyPlot;
 
   GestureFields gestures_;
   physik::Messages &messages_;

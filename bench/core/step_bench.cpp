@@ -1,7 +1,9 @@
 // Cost of one running step: the start-up assembly (92 particles) and a full
 // table of 1000 particles, shells side by side. The step is quadratic in the
-// particle count, so each run also reports the time per pair visited.
+// particle count, so each run also reports the time per pair visited. The
+// energies are timed on the same states, alone and after every step.
 #include "bench/support/full_table.h"
+#include "simulation/energy.h"
 #include "simulation/time_step.h"
 
 #include <benchmark/benchmark.h>
@@ -36,9 +38,56 @@ void BM_StepFullTable(benchmark::State &bench) {
   runSteps(bench, *state);
 }
 
+// The energies of a state that has run for a while after a kick, so that
+// the shell is no longer as built.
+void runEnergies(benchmark::State &bench, SimulationState &state) {
+  state.paused = false;
+  state.attractionMode = static_cast<physik::AttractionMode>(bench.range(0));
+  physik::requestShake(state);
+  for (int step = 0; step < 300; ++step)
+    physik::stepSimulation(state);
+  for (auto _ : bench)
+    benchmark::DoNotOptimize(physik::computeEnergies(state));
+  bench.counters["particles"] = state.particleCount;
+}
+
+void runStepsWithEnergies(benchmark::State &bench, SimulationState &state) {
+  state.paused = false;
+  state.attractionMode = static_cast<physik::AttractionMode>(bench.range(0));
+  for (auto _ : bench) {
+    physik::stepSimulation(state);
+    benchmark::DoNotOptimize(physik::computeEnergies(state));
+  }
+  bench.counters["particles"] = state.particleCount;
+}
+
+void BM_EnergiesStartUpAssembly(benchmark::State &bench) {
+  const auto state = startUpAssembly();
+  runEnergies(bench, *state);
+}
+
+void BM_EnergiesFullTable(benchmark::State &bench) {
+  const auto state = fullTable();
+  runEnergies(bench, *state);
+}
+
+void BM_StepWithEnergiesStartUpAssembly(benchmark::State &bench) {
+  const auto state = startUpAssembly();
+  runStepsWithEnergies(bench, *state);
+}
+
+void BM_StepWithEnergiesFullTable(benchmark::State &bench) {
+  const auto state = fullTable();
+  runStepsWithEnergies(bench, *state);
+}
+
 // The argument is the attraction mode.
 BENCHMARK(BM_StepStartUpAssembly)->Arg(0)->Arg(2);
 BENCHMARK(BM_StepFullTable)->Arg(0)->Arg(2);
+BENCHMARK(BM_EnergiesStartUpAssembly)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(BM_EnergiesFullTable)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(BM_StepWithEnergiesStartUpAssembly)->Arg(0)->Arg(2);
+BENCHMARK(BM_StepWithEnergiesFullTable)->Arg(0)->Arg(2);
 
 } // namespace
 

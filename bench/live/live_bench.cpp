@@ -29,6 +29,7 @@
 #include "flatview/flat_view.h"
 #include "tests/support/recording_messages.h"
 #include "window/axis_picturebox.h"
+#include "window/energy_plot_window.h"
 #include "window/message_box.h"
 #include "window/simulation_form.h"
 #include "window/surface_format.h"
@@ -179,7 +180,13 @@ private:
   FinishingSurface &surface_;
 };
 
-enum Case { defaultSize = 0, fullHd = 1, zoomedIn = 2, pausedDefault = 3 };
+enum Case {
+  defaultSize = 0,
+  fullHd = 1,
+  zoomedIn = 2,
+  pausedDefault = 3,
+  withEnergyPlot = 4
+};
 
 void setUpCase(SimulationForm &form, int which) {
   if (which == fullHd)
@@ -200,6 +207,13 @@ void startCase(SimulationForm &form, int which) {
   QMouseEvent move(QEvent::MouseMove, middle, view.mapToGlobal(middle),
                    Qt::NoButton, Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(&view, &move);
+  if (which == withEnergyPlot) {
+    // Beside the main window, as a user would place it.
+    auto &plot = *form.findChild<EnergyPlotWindow *>("energyPlot");
+    plot.move(form.frameGeometry().right() + 10, form.y());
+    plot.show();
+    [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(&plot);
+  }
   if (which != pausedDefault)
     form.sim().paused = false;
 }
@@ -316,7 +330,9 @@ void liveTick(benchmark::State &state) {
 
 BENCHMARK(liveTick)
     ->ArgNames({"case", "staged"})
-    ->ArgsProduct({{defaultSize, fullHd, zoomedIn, pausedDefault}, {0, 1}})
+    ->ArgsProduct({{defaultSize, fullHd, zoomedIn, pausedDefault,
+                    withEnergyPlot},
+                   {0, 1}})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
@@ -339,7 +355,8 @@ int main(int argc, char **argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv))
     return 1;
   std::printf("cases: 0 default size, 1 1920 x 1080, 2 field of view 10, "
-              "3 default size paused\n");
+              "3 default size paused, 4 default size with the energy plot "
+              "open\n");
   if (slowFrameSeconds > 0)
     std::printf("every tick takes at least %.0f ms\n", slowFrameSeconds * 1000);
   benchmark::RunSpecifiedBenchmarks();

@@ -14,19 +14,6 @@ namespace {
 
 using namespace steptest;
 
-std::unique_ptr<SimulationState> startUp(physik::AttractionMode mode) {
-  auto state = makeState();
-  state->random->seed(physik::startUpSeed);
-  Vektor::initUnitFrame(state->unitFrame);
-  physik::initSimulation(*state);
-  state->paused = false;
-  state->attractionMode = mode;
-  // Marks on every third shell particle give mode 1 pairs to attract.
-  for (int i = 1; i <= 60; i += 3)
-    state->particles[i].marked = true;
-  return state;
-}
-
 void run(SimulationState &state, int steps) {
   for (int k = 1; k <= steps; ++k) {
     if (k % 500 == 0)
@@ -39,8 +26,8 @@ class DeterminismTest
     : public ::testing::TestWithParam<physik::AttractionMode> {};
 
 TEST_P(DeterminismTest, SameSeedSameBitsAfterTenThousandSteps) {
-  auto first = startUp(GetParam());
-  auto second = startUp(GetParam());
+  auto first = runningStartUp(GetParam());
+  auto second = runningStartUp(GetParam());
   const Vector3 start = first->particles[1].position;
   run(*first, 10000);
   run(*second, 10000);
@@ -75,7 +62,7 @@ class GoldenHashTest : public ::testing::TestWithParam<GoldenCase> {};
 
 TEST_P(GoldenHashTest, TheWholeStateAfterThreeThousandStepsIsThePinnedOne) {
   const GoldenCase c = GetParam();
-  auto state = startUp(c.mode);
+  auto state = runningStartUp(c.mode);
   EXPECT_EQ(testsupport::stateHash(*state), c.atStart);
   run(*state, 3000);
   ASSERT_EQ(state->stepCount, 3000);

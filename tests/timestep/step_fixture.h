@@ -1,6 +1,8 @@
 // Small hand-built states for the time step's tests.
 #pragma once
 
+#include "simulation/builder.h"
+#include "simulation/random_source.h"
 #include "simulation/state.h"
 #include "tests/support/same_bits.h"
 #include "tests/support/scripted_uniform.h"
@@ -20,6 +22,22 @@ using Vektor::Vector3;
 // The state holds a 1000 × 1000 bond matrix: keep it off the stack.
 inline std::unique_ptr<SimulationState> makeState() {
   return std::make_unique<SimulationState>();
+}
+
+// The start-up assembly from the start-up seed, running in the given mode,
+// with marks on every third shell particle so that mode 1 has pairs to
+// attract.
+inline std::unique_ptr<SimulationState>
+runningStartUp(physik::AttractionMode mode) {
+  auto state = makeState();
+  state->random->seed(physik::startUpSeed);
+  Vektor::initUnitFrame(state->unitFrame);
+  physik::initSimulation(*state);
+  state->paused = false;
+  state->attractionMode = mode;
+  for (int i = 1; i <= 60; i += 3)
+    state->particles[i].marked = true;
+  return state;
 }
 
 inline int addParticle(SimulationState &state, Vector3 position,

@@ -1,0 +1,161 @@
+// The energies of whole runs: the start-up assembly at rest and kicked, and
+// the fast sum (shell pairs found in slices of z, bonded shell pairs taken
+// back out by the springs) against the plain sum over every pair, on states
+// that wrap, overlap and spread far apart.
+#include "simulation/builder.h"
+#include "simulation/energy.h"
+#include "simulation/time_step.h"
+#include "tests/timestep/step_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using namespace steptest;
+
+void run(SimulationState &state, int steps) {
+  state.paused = false;
+  for (int k = 0; k < steps; ++k)
+    physik::stepSimulation(state);
+}
+
+// Every pair i < j, as the step sees it, with nothing skipped.
+physik::Energies plainSum(const SimulationState &state) {
+  double kinetic = 0, spring = 0, attraction = 0, repulsion = 0;
+  const int n = state.particleCount;
+  for (int i = 1; i <= n; ++i) {
+    const physik::Particle &a = state.particles[i];
+    kinetic += 0.5 * physik::particleMass *
+               (double(a.velocity.x) * a.velocity.x +
+                double(a.velocity.y) * a.velocity.y +
+                double(a.velocity.z) * a.velocity.z);
+    for (int j = i + 1; j <= n; ++j) {
+      const physik::Particle &b = state.particles[j];
+      const float r = Vektor::vectorLength(physik::wrappedDelta(a, b));
+      if (r == 0)
+        continue;
+      if (state.bonds[i][j]) {
+        spring += physik::springPotential(r);
+      } else if (a.kind == physik::shellKind && b.kind == physik::shellKind) {
+        repulsion += physik::repulsionPotential(r);
+        const bool bothMarked = a.marked && b.marked;
+        if (state.attractionMode == physik::AttractionMode::allPairs ||
+            (state.attractionMode == physik::AttractionMode::markedPairs &&
+             bothMarked))
+          attraction += physik::attractionPotential(r);
+      }
+    }
+  }
+  physik::Energies e;
+  e.kinetic = float(kinetic);
+  e.spring = float(spring);
+  e.attraction = float(attraction);
+  e.repulsion = float(repulsion);
+  e.pair = float(attraction + repulsion);
+  e.total = float(kinetic + spring + attraction + repulsion);
+  return e;
+}
+
+void expectSameEnergies(const physik::Energies &fast,
+                        const physik::Energies &plain) {
+  const auto near = [](float a, float b) {
+    return std::fabs(a - b) <= 1e-5f * (1 + std::fabs(b));
+  };
+  EXPECT_TRUE(near(fast.kinetic, plain.kinetic))
+      << fast.kinetic << " " << plain.kinetic;
+  EXPECT_TRUE(near(fast.spring, plain.spring))
+      << fast.spring << " " << plain.spring;
+  EXPECT_TRUE(near(fast.attraction, plain.attraction))
+      << fast.attraction << " " << plain.attraction;
+  EXPECT_TRUE(near(fast.repulsion, plain.repulsion))
+      << fast.repulsion << " " << plain.repulsion;
+  EXPECT_TRUE(near(fast.total, plain.total))
+      << fast.total << " " << plain.total;
+}
+
+TEST(StartUpEnergyTest, KineticStartsAtZeroAndAKickRaisesIt) {
+  auto still = runningStartUp(physik::AttractionMode::none);
+  auto kicked = runningStartUp(physik::AttractionMode::none);
+  const physik::Energies atStart = physik::computeEnergies(*still);
+  EXPECT_EQ(atStart.kinetic, 0);
+  EXPECT_EQ(atStart.attraction, 0);
+  EXPECT_GT(atStart.spring, 0) << "the springs start shorter than at rest";
+  physik::requestShake(*kicked);
+  run(*still, 1);
+  run(*kicked, 1);
+  const float stillKinetic = physik::computeEnergies(*still).kinetic;
+  const float kickedKinetic = physik::computeEnergies(*kicked).kinetic;
+  EXPECT_GT(kickedKinetic, stillKinetic);
+  EXPECT_GT(kickedKinetic, 1.0f);
+}
+
+class FastSumTest : public testing::TestWithParam<physik::AttractionMode> {};
+
+int bondedShellPairs(const SimulationState &state) {
+  int count = 0;
+  for (int i = 1; i <= state.particleCount; ++i)
+    for (int j = i + 1; j <= state.particleCount; ++j)
+      count += state.bonds[i][j] &&
+               state.particles[i].kind == physik::shellKind &&
+               state.particles[j].kind == physik::shellKind;
+  return count;
+}
+
+// Halfway, "Command1" bonds shell particles to each other as well: the
+// sweep counts those pairs and the springs take them back out.
+TEST_P(FastSumTest, EqualsThePlainSumAlongAKickedRun) {
+  auto state = runningStartUp(GetParam());
+  for (int round = 0; round < 8; ++round) {
+    if (round == 4) {
+      physik::bondByDistance(*state, 10, 45);
+      ASSERT_GT(bondedShellPairs(*state), 0);
+    }
+    physik::requestShake(*state);
+    run(*state, 150);
+    expectSameEnergies(physik::computeEnergies(*state), plainSum(*state));
+  }
+}
+
+// Copies of the start-up shell overlapping across the wrapped square, some
+// shifted by whole periods or far away, and pairs on top of each other.
+TEST_P(FastSumTest, EqualsThePlainSumOnAFullTable) {
+  const auto shell = runningStartUp(GetParam());
+  auto state = makeState();
+  const Vector3 shifts[] = {{0, 0, 0},      {240, 0, 20},   {0, 245, -30},
+                            {500, 500, 0},  {-760, 10, 5},  {30, -30, 1e6},
+                            {1e7, 0, 0},    {255, -255, 0}, {20, 20, 20},
+                            {-500, 0, -40}, {250, 250, 0}};
+  for (const Vector3 &shift : shifts) {
+    const int first = state->particleCount;
+    const int count =
+        std::min(shell->particleCount, physik::maxParticles - first);
+    for (int i = 1; i <= count; ++i) {
+      physik::Particle p = shell->particles[i];
+      p.position = Vektor::addVectors(p.position, shift);
+      state->particles[first + i] = p;
+      for (int j = 1; j <= count; ++j)
+        state->bonds[first + i][first + j] = shell->bonds[i][j];
+    }
+    state->particleCount = first + count;
+  }
+  // A second particle on top of the first.
+  state->particles[state->particleCount] = state->particles[1];
+  state->attractionMode = GetParam();
+  expectSameEnergies(physik::computeEnergies(*state), plainSum(*state));
+  physik::requestShake(*state);
+  run(*state, 100);
+  expectSameEnergies(physik::computeEnergies(*state), plainSum(*state));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AttractionModes, FastSumTest,
+    testing::Values(physik::AttractionMode::none,
+                    physik::AttractionMode::markedPairs,
+                    physik::AttractionMode::allPairs),
+    [](const testing::TestParamInfo<physik::AttractionMode> &mode) {
+      return "Mode" + std::to_string(static_cast<int>(mode.param));
+    });
+
+} // namespace

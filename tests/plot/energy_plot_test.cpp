@@ -1,0 +1,159 @@
+// The energy plot on the real display: F3 opens it as a window of its own
+// and closes it again, from the form and from the plot; while it is shown
+// the run fills its four lines, it follows the step count back, and it
+// exports what it recorded as CSV.
+#include "series/energy_series.h"
+#include "simulation/energy.h"
+#include "tests/support/form_controls.h"
+#include "tests/window/form_fixture.h"
+#include "window/energy_plot_window.h"
+
+#include <QAbstractAxis>
+#include <QApplication>
+#include <QChart>
+#include <QDir>
+#include <QLegend>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <fstream>
+#include <string>
+
+namespace {
+
+class EnergyPlotTest : public FormTest {
+protected:
+  EnergyPlotWindow &plot() {
+    return *testsupport::child<EnergyPlotWindow>(*form, "energyPlot");
+  }
+  void press(const char *button) {
+    click(testsupport::child<QPushButton>(*form, button));
+  }
+
+  // F3 as a user presses it, to the active window. Other tests share the X
+  // server and take its focus at any moment, so the window is made Qt's
+  // active one right before the press, in the same turn of the event loop;
+  // should a focus change still come between, nothing toggles, and the
+  // press is repeated until the plot has been shown or hidden once.
+  void pressF3On(QWidget &window) {
+    const bool wasShown = plot().isVisible();
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      QApplication::setActiveWindow(&window);
+      QTest::keyClick(&window, Qt::Key_F3);
+      if (plot().isVisible() != wasShown)
+        return;
+      QTest::qWait(50);
+    }
+    FAIL() << "F3 never reached " << window.objectName().toStdString();
+  }
+
+  void openWithF3() {
+    ASSERT_NO_FATAL_FAILURE(pressF3On(*form));
+    ASSERT_TRUE(plot().isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plot()));
+  }
+
+  void ticks(int count) {
+    for (int k = 0; k < count; ++k)
+      form->tick();
+  }
+};
+
+TEST_F(EnergyPlotTest, F3OpensAWindowOfItsOwnAndClosesIt) {
+  EXPECT_FALSE(plot().isVisible());
+  ASSERT_NO_FATAL_FAILURE(openWithF3());
+  EXPECT_TRUE(plot().isWindow());
+  EXPECT_NE(plot().windowHandle(), form->windowHandle());
+  EXPECT_EQ(plot().windowTitle(), QStringLiteral("Energies"));
+
+  ASSERT_NO_FATAL_FAILURE(pressF3On(plot()));
+  EXPECT_FALSE(plot().isVisible());
+  EXPECT_TRUE(form->isVisible());
+
+  ASSERT_NO_FATAL_FAILURE(openWithF3());
+  plot().close();
+  EXPECT_FALSE(plot().isVisible());
+}
+
+TEST_F(EnergyPlotTest, TheRunFillsTheLinesWhileItIsShown) {
+  ASSERT_NO_FATAL_FAILURE(openWithF3());
+  QChart &chart = *plot().chart();
+  EXPECT_TRUE(chart.legend()->isVisible());
+  const auto horizontal = chart.axes(Qt::Horizontal);
+  const auto vertical = chart.axes(Qt::Vertical);
+  ASSERT_EQ(horizontal.size(), 1);
+  ASSERT_EQ(vertical.size(), 1);
+  EXPECT_EQ(horizontal[0]->titleText(), QStringLiteral("simulated time (s)"));
+  EXPECT_TRUE(vertical[0]->titleText().startsWith(QStringLiteral("energy (")));
+
+  // Paused from start-up: one sample, at rest.
+  ticks(3);
+  ASSERT_EQ(plot().recorded().size(), 1);
+  EXPECT_EQ(plot().recorded().newest().energies.kinetic, 0);
+
+  press("pauseButton");
+  press("tiltButton");
+  ticks(50);
+  EXPECT_EQ(plot().recorded().size(), 51);
+  EXPECT_EQ(plot().recorded().newest().step, sim().stepCount);
+  EXPECT_GT(plot().recorded().newest().energies.kinetic, 0);
+  // The plot's own timer draws what was recorded.
+  for (QLineSeries *line : plot().lines())
+    QTRY_COMPARE(line->count(), 51);
+  const QList<QPointF> kinetic = plot().lines()[0]->points();
+  EXPECT_DOUBLE_EQ(kinetic.last().x(),
+                   series::simulatedSeconds(sim().stepCount));
+  EXPECT_FLOAT_EQ(float(kinetic.last().y()),
+                  physik::computeEnergies(sim()).kinetic);
+
+  // Closed, it records nothing; opened again, it starts afresh.
+  ASSERT_NO_FATAL_FAILURE(pressF3On(plot()));
+  ticks(10);
+  EXPECT_EQ(plot().recorded().size(), 51);
+  ASSERT_NO_FATAL_FAILURE(openWithF3());
+  EXPECT_TRUE(plot().recorded().empty());
+  ticks(1);
+  EXPECT_EQ(plot().recorded().size(), 1);
+}
+
+TEST_F(EnergyPlotTest, FollowsTheStepCountBack) {
+  ASSERT_NO_FATAL_FAILURE(openWithF3());
+  press("pauseButton");
+  ticks(20);
+  ASSERT_EQ(plot().recorded().size(), 20);
+  // What a step back does to the count, with the run paused there.
+  press("pauseButton");
+  sim().stepCount -= 5;
+  ticks(1);
+  EXPECT_EQ(plot().recorded().size(), 15);
+  EXPECT_EQ(plot().recorded().newest().step, sim().stepCount);
+}
+
+TEST_F(EnergyPlotTest, ExportsTheRecordedSamplesAsCsv) {
+  ASSERT_NO_FATAL_FAILURE(openWithF3());
+  press("pauseButton");
+  ticks(12);
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("energies.csv"));
+  ASSERT_TRUE(plot().exportCsv(path));
+  std::ifstream in(path.toStdString());
+  std::string line;
+  int lines = 0;
+  std::string last;
+  while (std::getline(in, line)) {
+    ++lines;
+    last = line;
+  }
+  EXPECT_EQ(lines, 13);
+  EXPECT_EQ(last.substr(0, last.find(',', last.find(',') + 1)), "0.12,12");
+  EXPECT_TRUE(messages.shown.empty());
+
+  const QString nowhere = dir.filePath(QStringLiteral("missing/energies.csv"));
+  EXPECT_FALSE(plot().exportCsv(nowhere));
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_NE(messages.shown[0].find("could not be written"), std::string::npos);
+}
+
+} // namespace

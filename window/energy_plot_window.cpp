@@ -1,0 +1,186 @@
+#include "window/energy_plot_window.h"
+
+#include "series/energy_csv.h"
+#include "simulation/energy.h"
+#include "simulation/host.h"
+#include "simulation/state.h"
+
+#include <QAction>
+#include <QChart>
+#include <QChartView>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLineSeries>
+#include <QList>
+#include <QPointF>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <fstream>
+
+namespace {
+
+constexpr int refreshMilliseconds = 100;
+// Points drawn per line at most; the export keeps every sample.
+constexpr int mostPointsPerLine = 1200;
+
+float plotted(const physik::Energies &e, int line) {
+  switch (line) {
+  case 0:
+    return e.kinetic;
+  case 1:
+    return e.spring;
+  case 2:
+    return e.pair;
+  default:
+    return e.total;
+  }
+}
+
+} // namespace
+
+EnergyPlotWindow::EnergyPlotWindow(QWidget *owner, physik::Messages &messages)
+    : QWidget(owner, Qt::Window), messages_(messages),
+      recorded_(std::make_unique<series::EnergySeries>()), chart_(new QChart),
+      timeAxis_(new QValueAxis), energyAxis_(new QValueAxis),
+      exportButton_(new QPushButton(QStringLiteral("Export CSV..."))),
+      refreshTimer_(new QTimer(this)) {
+  setObjectName(QStringLiteral("energyPlot"));
+  setWindowTitle(QStringLiteral("Energies"));
+  resize(720, 440);
+
+  timeAxis_->setTitleText(QStringLiteral("simulated time (s)"));
+  timeAxis_->setLabelFormat(QStringLiteral("%.0f"));
+  energyAxis_->setTitleText(
+      QStringLiteral("energy (force unit \u00d7 length unit)"));
+  chart_->addAxis(timeAxis_, Qt::AlignBottom);
+  chart_->addAxis(energyAxis_, Qt::AlignLeft);
+  const char *names[] = {"kinetic", "spring", "pair", "total"};
+  for (int line = 0; line < 4; ++line) {
+    lines_[line] = new QLineSeries(chart_);
+    lines_[line]->setName(QString::fromLatin1(names[line]));
+    chart_->addSeries(lines_[line]);
+    lines_[line]->attachAxis(timeAxis_);
+    lines_[line]->attachAxis(energyAxis_);
+  }
+  chart_->legend()->setVisible(true);
+  chart_->legend()->setAlignment(Qt::AlignBottom);
+  timeAxis_->setRange(0, series::shownSeconds);
+  energyAxis_->setRange(-1, 1);
+
+  auto *view = new QChartView(chart_);
+  exportButton_->setObjectName(QStringLiteral("exportCsvButton"));
+  exportButton_->setToolTip(
+      QStringLiteral("Write the energies of the plot to a CSV file"));
+  auto *buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(exportButton_);
+  auto *layout = new QVBoxLayout(this);
+  layout->addWidget(view);
+  layout->addLayout(buttons);
+
+  connect(exportButton_, &QPushButton::clicked, this,
+          &EnergyPlotWindow::exportFromDialog);
+  refreshTimer_->setInterval(refreshMilliseconds);
+  connect(refreshTimer_, &QTimer::timeout, this, &EnergyPlotWindow::refresh);
+}
+
+EnergyPlotWindow::~EnergyPlotWindow() = default;
+
+void EnergyPlotWindow::follow(const physik::SimulationState &state) {
+  if (!isVisible())
+    return;
+  const physik::Energies energies = physik::computeEnergies(state);
+  // A paused run gives the same sample tick after tick: nothing to redraw.
+  if (!recorded_->empty() && recorded_->newest().step == state.stepCount &&
+      recorded_->newest().energies == energies)
+    return;
+  recorded_->add(state.stepCount, energies);
+  changed_ = true;
+}
+
+void EnergyPlotWindow::refresh() {
+  if (!changed_)
+    return;
+  changed_ = false;
+  const series::EnergySeries &s = *recorded_;
+  const int stride =
+      std::max(1, (s.size() + mostPointsPerLine - 1) / mostPointsPerLine);
+  float low = 0, high = 0;
+  for (int line = 0; line < 4; ++line) {
+    QList<QPointF> points;
+    points.reserve(s.size() / stride + 1);
+    for (int i = 0; i < s.size(); i += stride) {
+      // The newest sample is always drawn.
+      const int index = std::min(i, s.size() - 1);
+      const float value = plotted(s.at(index).energies, line);
+      points.append({series::simulatedSeconds(s.at(index).step), value});
+      low = std::min(low, value);
+      high = std::max(high, value);
+    }
+    if (!s.empty() && (s.size() - 1) % stride != 0)
+      points.append({series::simulatedSeconds(s.newest().step),
+                     plotted(s.newest().energies, line)});
+    lines_[line]->replace(points);
+  }
+  const double end = s.empty() ? 0 : series::simulatedSeconds(s.newest().step);
+  const double start = std::max(0.0, end - series::shownSeconds);
+  timeAxis_->setRange(start, start + series::shownSeconds);
+  const double margin = std::max(0.05 * (double(high) - low), 0.5);
+  energyAxis_->setRange(low - margin, high + margin);
+}
+
+bool EnergyPlotWindow::exportCsv(const QString &path) {
+  std::ofstream out(path.toStdString(), std::ios::binary | std::ios::trunc);
+  if (out && series::writeEnergyCsv(out, *recorded_))
+    return true;
+  messages_.showMessage(
+      QStringLiteral("The energies could not be written to \"%1\".")
+          .arg(path)
+          .toStdString());
+  return false;
+}
+
+void EnergyPlotWindow::exportFromDialog() {
+  const QString path = QFileDialog::getSaveFileName(
+      this, QStringLiteral("Export energies"), QStringLiteral("energies.csv"),
+      QStringLiteral("CSV files (*.csv)"));
+  if (!path.isEmpty())
+    exportCsv(path);
+}
+
+void EnergyPlotWindow::showEvent(QShowEvent *event) {
+  // The plot records while it is shown; what it showed before is stale.
+  recorded_->clear();
+  changed_ = true;
+  refreshTimer_->start();
+  QWidget::showEvent(event);
+}
+
+void EnergyPlotWindow::hideEvent(QHideEvent *event) {
+  refreshTimer_->stop();
+  QWidget::hideEvent(event);
+}
+
+void toggleEnergyPlot(EnergyPlotWindow &plot) {
+  if (plot.isVisible()) {
+    plot.hide();
+  } else {
+    plot.show();
+    plot.raise();
+  }
+}
+
+QAction *addEnergyPlotCloseKey(EnergyPlotWindow &plot) {
+  auto *action = new QAction(QStringLiteral("Energies"), &plot);
+  action->setObjectName(QStringLiteral("energyPlotAction"));
+  action->setShortcut(Qt::Key_F3);
+  action->setShortcutContext(Qt::WindowShortcut);
+  QObject::connect(action, &QAction::triggered, &plot,
+                   [&plot] { toggleEnergyPlot(plot); });
+  plot.addAction(action);
+  return action;
+}

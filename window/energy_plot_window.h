@@ -1,0 +1,74 @@
+// The live plot of the energies: a separate window, shown and hidden with
+// F3, with the kinetic, spring, pair and total energy of the last 60 s of
+// simulated time. The window's tick hands it the state after every step;
+// while it is shown it records the energies in a fixed ring, and its own
+// timer puts what was recorded into the chart at most ten times a second,
+// so that the tick itself only adds one sample. Hidden, it does nothing.
+#pragma once
+
+#include "series/energy_series.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class QAction;
+class QChart;
+class QLineSeries;
+class QPushButton;
+class QTimer;
+class QValueAxis;
+
+namespace physik {
+class Messages;
+struct SimulationState;
+} // namespace physik
+
+class EnergyPlotWindow final : public QWidget {
+  Q_OBJECT
+
+public:
+  // A window of its own, deleted with `owner`; `messages` tells of a failed
+  // export and must outlive it.
+  EnergyPlotWindow(QWidget *owner, physik::Messages &messages);
+  ~EnergyPlotWindow() override;
+
+  // After every tick: records the state's energies at its step while shown.
+  void follow(const physik::SimulationState &state);
+  // Puts the recorded samples into the chart when they changed.
+  void refresh();
+  // Writes the recorded samples as CSV; false, with a message, when the file
+  // cannot be written.
+  bool exportCsv(const QString &path);
+
+  const series::EnergySeries &recorded() const { return *recorded_; }
+  QChart *chart() const { return chart_; }
+  // kinetic, spring, pair, total
+  const std::array<QLineSeries *, 4> &lines() const { return lines_; }
+  QPushButton *exportButton() const { return exportButton_; }
+
+protected:
+  void showEvent(QShowEvent *event) override;
+  void hideEvent(QHideEvent *event) override;
+
+private:
+  void exportFromDialog();
+
+  physik::Messages &messages_;
+  std::unique_ptr<series::EnergySeries> recorded_;
+  bool changed_ = false;
+  QChart *chart_;
+  std::array<QLineSeries *, 4> lines_{};
+  QValueAxis *timeAxis_;
+  QValueAxis *energyAxis_;
+  QPushButton *exportButton_;
+  QTimer *refreshTimer_;
+};
+
+// Shows the plot when it is hidden and hides it when it is shown.
+void toggleEnergyPlot(EnergyPlotWindow &plot);
+// F3 in the plot window itself hides it again; in the main window F3 is a
+// line of the program's key table.
+QAction *addEnergyPlotCloseKey(EnergyPlotWindow &plot);
