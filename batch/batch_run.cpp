@@ -1,5 +1,6 @@
 #include "batch/batch_run.h"
 
+#include "batch/energy_recorder.h"
 #include "batch/trajectory_recorder.h"
 #include "files/state_file.h"
 #include "files/trajectory.h"
@@ -50,8 +51,9 @@ int runBatch(const BatchOptions &options, Screenshooter *shooter,
 
   files::TrajectoryWriter trajectory;
   TrajectoryRecorder recorder(trajectory, options.trajectoryEvery);
-  std::array<StepObserver *, 1> observers{&recorder};
-  std::span<StepObserver *const> active;
+  EnergyRecorder energies;
+  std::array<StepObserver *, 2> observers{};
+  std::size_t observerCount = 0;
   if (!options.trajectoryFile.empty()) {
     if (const std::string error = trajectory.open(options.trajectoryFile);
         !error.empty()) {
@@ -62,16 +64,32 @@ int runBatch(const BatchOptions &options, Screenshooter *shooter,
       say(err, trajectory.error());
       return exitWriteFailed;
     }
-    active = observers;
+    observers[observerCount++] = &recorder;
+  }
+  if (!options.energiesFile.empty()) {
+    if (const std::string error = energies.open(options.energiesFile, sim);
+        !error.empty()) {
+      say(err, error);
+      return exitWriteFailed;
+    }
+    observers[observerCount++] = &energies;
   }
 
-  const RunEnd end = runSteps(sim, options.plan, active);
+  const RunEnd end =
+      runSteps(sim, options.plan,
+               std::span<StepObserver *const>(observers.data(), observerCount));
   if (end == RunEnd::stoppedNonFinite)
     say(err, physik::nonFiniteStopMessage);
   if (end == RunEnd::observerFailed) {
-    say(err, trajectory.error());
+    say(err,
+        !trajectory.error().empty() ? trajectory.error() : energies.error());
     return exitWriteFailed;
   }
+  if (energies.isOpen())
+    if (const std::string error = energies.close(); !error.empty()) {
+      say(err, error);
+      return exitWriteFailed;
+    }
   if (trajectory.isOpen())
     if (const std::string error = trajectory.close(); !error.empty()) {
       say(err, error);

@@ -41,6 +41,8 @@ struct BatchOptions {
   // A frame at the start and after every K-th step of the run.
   std::int64_t trajectoryEvery = 1;
   std::string screenshotFile;
+  // One CSV row of the energies at the start and after every step.
+  std::string energiesFile;
 };
 
 // Draws the 3-D view of a run as the window would and writes it as PNG.

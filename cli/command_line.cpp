@@ -59,8 +59,8 @@ void readOptions(const QCommandLineParser &parser, CommandLine &line) {
         static_cast<physik::AttractionMode>(wholeNumber(parser, "mode", 0, 2));
 
   const bool headless = isSet("headless");
-  for (const char *name :
-       {"steps", "kick-every", "save", "trajectory", "every", "screenshot"})
+  for (const char *name : {"steps", "kick-every", "save", "trajectory", "every",
+                           "screenshot", "energies"})
     if (!headless && isSet(name))
       throw BadUsage{"--" + std::string(name) + " needs --headless"};
   if (!headless) {
@@ -88,6 +88,8 @@ void readOptions(const QCommandLineParser &parser, CommandLine &line) {
   }
   if (isSet("screenshot"))
     run.screenshotFile = fileValue(parser, "screenshot");
+  if (isSet("energies"))
+    run.energiesFile = fileValue(parser, "energies");
 }
 
 void addOptions(QCommandLineParser &parser) {
@@ -118,6 +120,9 @@ void addOptions(QCommandLineParser &parser) {
         "(default 1).");
   value("screenshot", "FILE",
         "Headless: write the 3-D view at the end to FILE as PNG.");
+  value("energies", "FILE",
+        "Headless: write the energies at the start and after every step to "
+        "FILE as CSV.");
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // mode give the same state, bit for bit.
 #include "batch/batch_run.h"
 #include "files/state_file.h"
+#include "series/energy_csv.h"
+#include "simulation/energy.h"
 #include "simulation/time_step.h"
 #include "tests/support/sample_runs.h"
 #include "tests/support/scratch_folder.h"
@@ -84,6 +86,43 @@ TEST_F(HeadlessRun, TrajectoryHasTheStartAndEveryKthStep) {
     if (const auto at = line.find(" step="); at != std::string::npos)
       steps.push_back(line.substr(at + 6, line.find(' ', at + 1) - at - 6));
   EXPECT_EQ(steps, (std::vector<std::string>{"0", "3", "6", "9"}));
+}
+
+TEST_F(HeadlessRun, EnergiesHaveTheStartAndEveryStepAsThePlotExportsThem) {
+  batch::BatchOptions options;
+  options.start.mode = physik::AttractionMode::allPairs;
+  options.plan = {20, 5};
+  options.energiesFile = path("headless_energies.csv");
+  std::ostringstream err;
+  ASSERT_EQ(batch::runBatch(options, nullptr, err), batch::exitDone)
+      << err.str();
+
+  // The same rows, written from the core's own run, step by step.
+  batch::Run byHand = batch::startUpRun();
+  physik::SimulationState &sim = *byHand.sim;
+  sim.attractionMode = physik::AttractionMode::allPairs;
+  sim.paused = false;
+  std::ostringstream expected;
+  series::writeEnergyCsvHeader(expected);
+  series::writeEnergyCsvRow(expected, 0, physik::computeEnergies(sim));
+  for (int k = 1; k <= 20; ++k) {
+    if (k % 5 == 0)
+      physik::requestShake(sim);
+    physik::stepSimulation(sim);
+    series::writeEnergyCsvRow(expected, sim.stepCount,
+                              physik::computeEnergies(sim));
+  }
+  EXPECT_EQ(contentsOf(options.energiesFile), expected.str());
+}
+
+TEST_F(HeadlessRun, EnergiesThatCannotBeWrittenEndTheRunWithExitCode4) {
+  batch::BatchOptions options;
+  options.plan = {5, 0};
+  options.energiesFile = path("no-such-folder/e.csv");
+  std::ostringstream err;
+  EXPECT_EQ(batch::runBatch(options, nullptr, err), batch::exitWriteFailed);
+  EXPECT_EQ(err.str(), "springshell: " + options.energiesFile +
+                           ": the energies could not be written\n");
 }
 
 // Position and velocity near the float's limit: the first step overflows.

@@ -77,7 +77,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "--every"},
         BadOptions{"EmptySaveName",
                    {"--headless", "--steps", "5", "--save", ""},
-                   "--save takes a file name"}),
+                   "--save takes a file name"},
+        BadOptions{"EnergiesWithoutHeadless",
+                   {"--energies", "e.csv"},
+                   "--energies needs --headless"},
+        BadOptions{"EmptyEnergiesName",
+                   {"--headless", "--steps", "5", "--energies", ""},
+                   "--energies takes a file name"}),
     [](const auto &test) { return std::string(test.param.name); });
 
 TEST(CommandLine, NothingGivenOpensTheWindowOnTheStartUpAssembly) {
@@ -98,16 +104,17 @@ TEST(CommandLine, WindowTakesAStateFileSeedAndMode) {
 }
 
 TEST(CommandLine, HeadlessRunTakesEveryOption) {
-  const cli::CommandLine line =
-      parse({"--headless", "--steps", "1000", "--kick-every", "7", "--save",
-             "out.json", "--trajectory", "t.xyz", "--every", "10",
-             "--screenshot", "s.png", "--seed=3", "in.json"});
+  const cli::CommandLine line = parse(
+      {"--headless", "--steps", "1000", "--kick-every", "7", "--save",
+       "out.json", "--trajectory", "t.xyz", "--every", "10", "--screenshot",
+       "s.png", "--energies", "e.csv", "--seed=3", "in.json"});
   ASSERT_EQ(line.action, cli::Action::headless) << line.text;
   EXPECT_EQ(line.batch.plan.steps, 1000);
   EXPECT_EQ(line.batch.plan.kickEvery, 7);
   EXPECT_EQ(line.batch.saveFile, "out.json");
   EXPECT_EQ(line.batch.trajectoryFile, "t.xyz");
   EXPECT_EQ(line.batch.trajectoryEvery, 10);
+  EXPECT_EQ(line.batch.energiesFile, "e.csv");
   EXPECT_EQ(line.batch.screenshotFile, "s.png");
   EXPECT_EQ(line.batch.start.stateFile, "in.json");
   EXPECT_EQ(line.batch.start.seed, 3u);

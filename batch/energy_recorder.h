@@ -1,0 +1,32 @@
+// The energies as a per-step output of a run: one CSV row at the start and
+// one after every step, in the form the plot window exports.
+#pragma once
+
+#include "batch/run_steps.h"
+
+#include <fstream>
+#include <string>
+
+namespace batch {
+
+class EnergyRecorder final : public StepObserver {
+public:
+  // Creates or empties the file and writes the header and the row of the
+  // starting state. Returns an empty string or what went wrong, naming the
+  // file.
+  std::string open(const std::string &path, const physik::SimulationState &sim);
+  bool isOpen() const { return out_.is_open(); }
+  bool afterStep(const physik::SimulationState &sim,
+                 std::int64_t stepOfRun) override;
+  // Flushes and closes; returns an empty string or what went wrong.
+  std::string close();
+  std::string error() const;
+
+private:
+  bool writeRow(const physik::SimulationState &sim);
+
+  std::ofstream out_;
+  std::string path_;
+};
+
+} // namespace batch
