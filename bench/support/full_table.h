@@ -3,6 +3,7 @@
 #pragma once
 
 #include "simulation/builder.h"
+#include "tests/support/shell_copies.h"
 
 #include <algorithm>
 #include <memory>
@@ -21,7 +22,6 @@ inline std::unique_ptr<physik::SimulationState> startUpAssembly() {
 // short and keeps the springs and triangles among the particles it has.
 inline std::unique_ptr<physik::SimulationState> fullTable() {
   const auto shell = startUpAssembly();
-  const int shellSize = shell->particleCount;
   auto state = std::make_unique<physik::SimulationState>();
   Vektor::initUnitFrame(state->unitFrame);
   const float spacing = 500.0f / 3;
@@ -30,14 +30,7 @@ inline std::unique_ptr<physik::SimulationState> fullTable() {
                                 spacing * static_cast<float>(copy / 3 % 3),
                                 200.0f * static_cast<float>(copy / 9)};
     const int first = state->particleCount;
-    const int count = std::min(shellSize, physik::maxParticles - first);
-    for (int i = 1; i <= count; ++i) {
-      physik::Particle p = shell->particles[i];
-      p.position = Vektor::addVectors(p.position, shift);
-      state->particles[first + i] = p;
-      for (int j = 1; j <= count; ++j)
-        state->bonds[first + i][first + j] = shell->bonds[i][j];
-    }
+    const int count = testsupport::appendShiftedCopy(*state, *shell, shift);
     for (int t = 1; t <= shell->triangleCount; ++t) {
       const physik::TriangleRef &r = shell->triangles[t];
       if (std::max({r.a, r.b, r.c}) <= count)
@@ -46,7 +39,6 @@ inline std::unique_ptr<physik::SimulationState> fullTable() {
             static_cast<std::int16_t>(r.b + first),
             static_cast<std::int16_t>(r.c + first)};
     }
-    state->particleCount = first + count;
   }
   state->histogramBins = shell->histogramBins;
   return state;

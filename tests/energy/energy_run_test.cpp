@@ -5,6 +5,7 @@
 #include "simulation/builder.h"
 #include "simulation/energy.h"
 #include "simulation/time_step.h"
+#include "tests/support/shell_copies.h"
 #include "tests/timestep/step_fixture.h"
 
 #include <gtest/gtest.h>
@@ -127,19 +128,8 @@ TEST_P(FastSumTest, EqualsThePlainSumOnAFullTable) {
                             {500, 500, 0},  {-760, 10, 5},  {30, -30, 1e6},
                             {1e7, 0, 0},    {255, -255, 0}, {20, 20, 20},
                             {-500, 0, -40}, {250, 250, 0}};
-  for (const Vector3 &shift : shifts) {
-    const int first = state->particleCount;
-    const int count =
-        std::min(shell->particleCount, physik::maxParticles - first);
-    for (int i = 1; i <= count; ++i) {
-      physik::Particle p = shell->particles[i];
-      p.position = Vektor::addVectors(p.position, shift);
-      state->particles[first + i] = p;
-      for (int j = 1; j <= count; ++j)
-        state->bonds[first + i][first + j] = shell->bonds[i][j];
-    }
-    state->particleCount = first + count;
-  }
+  for (const Vector3 &shift : shifts)
+    testsupport::appendShiftedCopy(*state, *shell, shift);
   // A second particle on top of the first.
   state->particles[state->particleCount] = state->particles[1];
   state->attractionMode = GetParam();
