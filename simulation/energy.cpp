@@ -1,5 +1,7 @@
 #include "simulation/energy.h"
 
+#include "simulation/bond_list.h"
+#include "simulation/bond_scan.h"
 #include "simulation/energy_lanes.h"
 #include "simulation/force_laws.h"
 #include "simulation/pair_offset.h"
@@ -65,14 +67,14 @@ inline __m128 positionAndNext(const Particle &p) {
   return _mm_loadu_ps(&p.position.x);
 }
 
-// The step's distance of the pairs k ... k + 3 of the batch; entries past the
-// count must hold valid indices (their lanes are dropped by the caller).
-inline __m128 batchDistances(const SimulationState &state,
-                             const PairBatch &batch, int k) {
+// The step's distance of the pairs first[k], second[k] for k < 4.
+inline __m128 pairDistances(const SimulationState &state,
+                            const std::int16_t *first,
+                            const std::int16_t *second) {
   __m128 a[4], b[4];
   for (int lane = 0; lane < 4; ++lane) {
-    a[lane] = positionAndNext(state.particles[batch.first[k + lane]]);
-    b[lane] = positionAndNext(state.particles[batch.second[k + lane]]);
+    a[lane] = positionAndNext(state.particles[first[lane]]);
+    b[lane] = positionAndNext(state.particles[second[lane]]);
   }
   const lanes::Offsets d = lanes::offsetsFour(a, b);
   return lanes::stepDistanceFour(d.x, d.y, d.z);
@@ -99,59 +101,17 @@ inline __m128d highDistances(__m128 r) {
   return _mm_cvtps_pd(lanes::upperHalf(r));
 }
 
-// Pads the batch to a whole number of groups of four with the pair (1, 1)
-// (valid indices; its lanes are not counted).
-void padBatch(PairBatch &batch) {
-  for (int k = batch.count; k < batch.count + 3; ++k)
-    batch.first[k] = batch.second[k] = 1;
+void padPairs(std::int16_t *first, std::int16_t *second, int count) {
+  bondscan::padToFour(first, second, count);
 }
 
-// ---------------------------------------------------------------------------
-// The springs: the bonds i < j found in the bond table row by row, sixteen
-// entries at a time; the indices of the bonded entries are written out
-// without a branch per entry, from a table of the set bits of each byte mask.
-
-struct BitPositions {
-  // For each mask of eight bits: the positions of its set bits, in order, as
-  // eight 16-bit lanes (the rest 0), and how many there are.
-  alignas(16) std::array<std::array<std::int16_t, 8>, 256> positions{};
-  std::array<std::uint8_t, 256> count{};
-  constexpr BitPositions() {
-    for (int m = 0; m < 256; ++m) {
-      int n = 0;
-      for (int b = 0; b < 8; ++b)
-        if (m & (1 << b))
-          positions[m][n++] = std::int16_t(b);
-      count[m] = std::uint8_t(n);
-    }
-  }
-};
-constexpr BitPositions bitPositions;
-
-// Appends base + p for every set bit p of the eight-bit mask, with `to` as
-// the first index of each pair.
-inline void appendSetBits(PairBatch &batch, int &count, unsigned mask, int base,
-                          int to) {
-  const __m128i offsets = _mm_load_si128(
-      reinterpret_cast<const __m128i *>(bitPositions.positions[mask].data()));
-  _mm_storeu_si128(reinterpret_cast<__m128i *>(&batch.second[count]),
-                   _mm_add_epi16(offsets, _mm_set1_epi16(std::int16_t(base))));
-  _mm_storeu_si128(reinterpret_cast<__m128i *>(&batch.first[count]),
-                   _mm_set1_epi16(std::int16_t(to)));
-  count += bitPositions.count[mask];
-}
-
-// Bits for the entries base ... base + 15 that are at most last.
-inline unsigned entriesUpTo(int last, int base) {
-  const int valid = last + 1 - base;
-  return valid >= 16 ? 0xffffu : valid <= 0 ? 0u : (1u << valid) - 1;
-}
-
-double springSum(const PairBatch &batch, const SimulationState &state,
-                 double sum) {
-  for (int k = 0; k < batch.count; k += 4) {
-    const __m128 r = batchDistances(state, batch, k);
-    const TwoMasks counted = countedLanes(r, k, batch.count);
+// The springs of the pairs first[k], second[k] for k < count, in order;
+// three entries past the count must hold valid indices.
+double springSum(const SimulationState &state, const std::int16_t *first,
+                 const std::int16_t *second, int count, double sum) {
+  for (int k = 0; k < count; k += 4) {
+    const __m128 r = pairDistances(state, first + k, second + k);
+    const TwoMasks counted = countedLanes(r, k, count);
     lanes::addInOrder(sum, _mm_and_pd(counted.low, lanes::springPotentialTwo(
                                                        lowDistances(r))));
     lanes::addInOrder(sum, _mm_and_pd(counted.high, lanes::springPotentialTwo(
@@ -160,51 +120,32 @@ double springSum(const PairBatch &batch, const SimulationState &state,
   return sum;
 }
 
+// The springs found by reading the bond table, in batches.
 double springEnergy(const SimulationState &state) {
-  static_assert(sizeof(bool) == 1 &&
-                    sizeof(state.bonds) ==
-                        sizeof(bool) * (maxParticles + 1) * (maxParticles + 1),
-                "the bond table is read as bytes, row after row");
-  constexpr int rowLength = maxParticles + 1;
-  const auto *table = reinterpret_cast<const unsigned char *>(&state.bonds);
   const int n = state.particleCount;
   PairBatch batch;
   int count = 0;
   double sum = 0;
-  // A row i < n is read from i + 1 in blocks of 64 bytes, which end within
-  // the table: i * rowLength + n + 64 <= rowLength * rowLength.
-  static_assert((maxParticles - 1) * rowLength + maxParticles + 64 <=
-                rowLength * rowLength);
   for (int i = 1; i < n; ++i) {
     if (count + (n - i) > batchCapacity) {
-      batch.count = count;
-      padBatch(batch);
-      sum = springSum(batch, state, sum);
+      padPairs(batch.first.data(), batch.second.data(), count);
+      sum =
+          springSum(state, batch.first.data(), batch.second.data(), count, sum);
       count = 0;
     }
-    const unsigned char *row = table + i * rowLength;
-    for (int j = i + 1; j <= n; j += 64) {
-      __m128i block[4];
-      for (int q = 0; q < 4; ++q)
-        block[q] = _mm_loadu_si128(
-            reinterpret_cast<const __m128i *>(row + j + 16 * q));
-      const __m128i any = _mm_or_si128(_mm_or_si128(block[0], block[1]),
-                                       _mm_or_si128(block[2], block[3]));
-      if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) == 0xffff)
-        continue;
-      for (int q = 0; q < 4; ++q) {
-        const int base = j + 16 * q;
-        const unsigned bonded = ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(
-                                    block[q], _mm_setzero_si128()))) &
-                                entriesUpTo(n, base);
-        appendSetBits(batch, count, bonded & 0xff, base, i);
-        appendSetBits(batch, count, bonded >> 8, base + 8, i);
-      }
-    }
+    bondscan::appendRow(state, i, batch.first.data(), batch.second.data(),
+                        count);
   }
-  batch.count = count;
-  padBatch(batch);
-  return springSum(batch, state, sum);
+  padPairs(batch.first.data(), batch.second.data(), count);
+  return springSum(state, batch.first.data(), batch.second.data(), count, sum);
+}
+
+// The springs of a list that is up to date, or from the table when the list
+// cannot hold them all.
+double springEnergy(const SimulationState &state, BondList &bonds) {
+  if (!bonds.update(state))
+    return springEnergy(state);
+  return springSum(state, bonds.first(), bonds.second(), bonds.count(), 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -248,6 +189,9 @@ struct ShellGrid {
   std::array<std::uint8_t, gridRoom> cx, cy, cz;
   std::array<std::int16_t, maxCells + 1> start;
   int count = 0;
+  // Whether some pair may be further apart in x or y than the wrap
+  // threshold, so that the quick test must wrap.
+  bool wraps = true;
   int cells() const { return columns * columns * layers; }
 };
 
@@ -287,6 +231,22 @@ void chooseDimensions(ShellGrid &grid, int count, float reach) {
   }
   grid.columns = std::min(maxColumns, int(wrapPeriod / reach));
   grid.layers = 16;
+}
+
+// Whether no two of the values are further apart than the wrap threshold
+// (false if one is not a number). Rounding is monotonic, so the rounded
+// difference of the extremes bounds every other.
+bool withinThreshold(const float *v, int count) {
+  if (count == 0)
+    return true;
+  float low = v[0], high = v[0];
+  bool numbers = true;
+  for (int k = 0; k < count; ++k) {
+    low = std::min(low, v[k]);
+    high = std::max(high, v[k]);
+    numbers &= v[k] == v[k];
+  }
+  return numbers && high - low <= wrapThreshold;
 }
 
 template <class Take>
@@ -335,6 +295,8 @@ void fillGrid(const SimulationState &state, float reach, Take take,
     grid.cz[at] = pieces[i][2];
   }
   grid.count = count;
+  grid.wraps = !withinThreshold(grid.x.data(), count) ||
+               !withinThreshold(grid.y.data(), count);
   for (int at = count; at < count + 3; ++at) {
     grid.x[at] = grid.y[at] = grid.z[at] = 0;
     grid.index[at] = 0;
@@ -364,6 +326,13 @@ inline void storeFour(std::int16_t *to, std::uint64_t lanes) {
 
 // Appends (s, t) for the entries t in first ... last - 1 that pass the quick
 // test with entry s: no branch per entry.
+// Without `wraps` the offsets in x and y are taken as they are: no pair of
+// the grid is further apart than the step's wrap threshold there.
+template <bool wraps> inline __m128 quickComponent(__m128 d) {
+  return wraps ? lanes::wrappedMagnitude(d) : d;
+}
+
+template <bool wraps>
 inline void gatherNear(const ShellGrid &grid, int s, int first, int last,
                        float limit, PairBatch &batch, int &count) {
   const __m128 x = _mm_set1_ps(grid.x[s]);
@@ -371,18 +340,19 @@ inline void gatherNear(const ShellGrid &grid, int s, int first, int last,
   const __m128 z = _mm_set1_ps(grid.z[s]);
   const __m128 square = _mm_set1_ps(limit);
   const std::uint64_t sFour = std::uint64_t(s) * 0x0001000100010001u;
+  const __m128i end = _mm_set1_epi32(last);
   for (int t = first; t < last; t += 4) {
     const __m128 dx =
-        lanes::wrappedMagnitude(_mm_sub_ps(_mm_loadu_ps(&grid.x[t]), x));
+        quickComponent<wraps>(_mm_sub_ps(_mm_loadu_ps(&grid.x[t]), x));
     const __m128 dy =
-        lanes::wrappedMagnitude(_mm_sub_ps(_mm_loadu_ps(&grid.y[t]), y));
+        quickComponent<wraps>(_mm_sub_ps(_mm_loadu_ps(&grid.y[t]), y));
     const __m128 dz = _mm_sub_ps(_mm_loadu_ps(&grid.z[t]), z);
     const __m128 squared = _mm_add_ps(
         _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
-    const int remaining = last - t;
-    const unsigned inRange = remaining >= 4 ? 15u : (1u << remaining) - 1;
-    const unsigned pass =
-        unsigned(_mm_movemask_ps(_mm_cmplt_ps(squared, square))) & inRange;
+    const __m128i inRange = _mm_cmplt_epi32(
+        _mm_add_epi32(_mm_set1_epi32(t), _mm_set_epi32(3, 2, 1, 0)), end);
+    const unsigned pass = unsigned(_mm_movemask_ps(
+        _mm_and_ps(_mm_cmplt_ps(squared, square), _mm_castsi128_ps(inRange))));
     storeFour(&batch.first[count], sFour);
     storeFour(&batch.second[count], std::uint64_t(t) * 0x0001000100010001u +
                                         fourBitPositions.positions[pass]);
@@ -410,9 +380,10 @@ void addShellPairs(const SimulationState &state, const ShellGrid &grid,
     batch.first[k] = std::int16_t(std::min(a, b));
     batch.second[k] = std::int16_t(std::max(a, b));
   }
-  padBatch(batch);
+  padPairs(batch.first.data(), batch.second.data(), batch.count);
   for (int k = 0; k < batch.count; k += 4) {
-    const __m128 r = batchDistances(state, batch, k);
+    const __m128 r =
+        pairDistances(state, batch.first.data() + k, batch.second.data() + k);
     TwoMasks counted = countedLanes(r, k, batch.count);
     // A bonded pair has its spring and nothing else.
     alignas(16) std::array<std::int64_t, 4> unbonded;
@@ -490,7 +461,10 @@ void sweepShellPairs(const SimulationState &state, float reach, Take take,
     const int c = grid.cell[s];
     const int cx = grid.cx[s], cy = grid.cy[s], cz = grid.cz[s];
     const auto near = [&](int first, int last) {
-      gatherNear(grid, s, first, last, limit, batch, count);
+      if (grid.wraps)
+        gatherNear<true>(grid, s, first, last, limit, batch, count);
+      else
+        gatherNear<false>(grid, s, first, last, limit, batch, count);
     };
     const int nextLayer = (cz + 1 == layers ? 0 : cz + 1) * layerSize;
     if (columns == 1) {
@@ -556,9 +530,10 @@ double repulsionPotential(double r) {
          repulsionSlope * intoPlateau;
 }
 
-Energies computeEnergies(const SimulationState &state) {
+namespace {
+
+Energies energiesWithSprings(const SimulationState &state, double spring) {
   const double kinetic = kineticEnergy(state);
-  const double spring = springEnergy(state);
   PairSums sums;
   const auto shell = [](const Particle &p) { return p.kind == shellKind; };
   switch (state.attractionMode) {
@@ -585,6 +560,16 @@ Energies computeEnergies(const SimulationState &state) {
   e.pair = float(pair);
   e.total = float(kinetic + spring + pair);
   return e;
+}
+
+} // namespace
+
+Energies computeEnergies(const SimulationState &state) {
+  return energiesWithSprings(state, springEnergy(state));
+}
+
+Energies computeEnergies(const SimulationState &state, BondList &bonds) {
+  return energiesWithSprings(state, springEnergy(state, bonds));
 }
 
 } // namespace physik

@@ -36,6 +36,7 @@
 // velocity as stored (the one that moved the particle in the last step).
 #pragma once
 
+#include "simulation/bond_list.h"
 #include "simulation/state.h"
 
 namespace physik {
@@ -62,5 +63,8 @@ double repulsionPotential(double r);
 // The energies of the live particles in `state`. Allocates nothing and
 // changes nothing; the sums are formed in double and rounded once.
 Energies computeEnergies(const SimulationState &state);
+// The same, with the springs taken from a list of the bonds that `bonds`
+// keeps up to date (the same bits; faster when called again and again).
+Energies computeEnergies(const SimulationState &state, BondList &bonds);
 
 } // namespace physik
