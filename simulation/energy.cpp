@@ -153,10 +153,10 @@ double springEnergy(const SimulationState &state, BondList &bonds) {
 // (all shell particles, or only the marked ones) sorted into cells of a grid
 // in x and y (which wrap: 500 is a whole number of cells) and in slices of z,
 // folded onto a fixed number of layers; a pair within reach lies in one cell
-// or in two neighbouring ones. Every pair of neighbouring cells is looked at
-// once; a quick test in float picks the pairs that may be within reach, and
-// those are evaluated exactly. Cells that share a grid position only add
-// pairs that the tests drop.
+// or in two neighbouring ones (with one column, up to slicesPerReach layers
+// apart). Every pair of neighbouring cells is looked at once; a quick test in
+// float picks the pairs that may be within reach, and those are evaluated
+// exactly. Cells that share a grid position only add pairs that the tests drop.
 
 // Reaches of the cells and of the quick test, somewhat beyond the cut-offs
 // (10 and 50) so that the quick test in float, whose square is rounded
@@ -219,18 +219,25 @@ inline int layerOf(float z, double inverseWidth, int layers) {
   return int(slice & (layers - 1));
 }
 
+// With one column the layers are thinner than the reach, and a pair within
+// reach lies up to this many layers apart: fewer pairs are tested than with
+// layers as thick as the reach (1 1/8 instead of 1 1/2 reaches of z).
+constexpr int slicesPerReach = 4;
+static_assert(maxLayers > slicesPerReach + 1);
+
 // Grid dimensions for `count` particles and a reach: a few particles share
 // few cells (a finer grid costs more to fill than it saves), a full table
 // gets columns of at least the reach.
 void chooseDimensions(ShellGrid &grid, int count, float reach) {
-  grid.sliceWidth = reach;
   if (count < 160) {
     grid.columns = 1;
     grid.layers = maxLayers;
+    grid.sliceWidth = reach / slicesPerReach;
     return;
   }
   grid.columns = std::min(maxColumns, int(wrapPeriod / reach));
   grid.layers = 16;
+  grid.sliceWidth = reach;
 }
 
 // Whether no two of the values are further apart than the wrap threshold
@@ -239,22 +246,38 @@ void chooseDimensions(ShellGrid &grid, int count, float reach) {
 bool withinThreshold(const float *v, int count) {
   if (count == 0)
     return true;
-  float low = v[0], high = v[0];
-  bool numbers = true;
-  for (int k = 0; k < count; ++k) {
-    low = std::min(low, v[k]);
-    high = std::max(high, v[k]);
-    numbers &= v[k] == v[k];
+  __m128 low = _mm_set1_ps(v[0]), high = low;
+  __m128 numbers = _mm_cmpord_ps(low, low);
+  for (int k = 0; k < count; k += 4) {
+    // Lanes past the count repeat the first value.
+    const __m128i lane =
+        _mm_add_epi32(_mm_set1_epi32(k), _mm_set_epi32(3, 2, 1, 0));
+    const __m128 inRange =
+        _mm_castsi128_ps(_mm_cmplt_epi32(lane, _mm_set1_epi32(count)));
+    const __m128 w = _mm_or_ps(_mm_and_ps(inRange, _mm_loadu_ps(v + k)),
+                               _mm_andnot_ps(inRange, _mm_set1_ps(v[0])));
+    low = _mm_min_ps(low, w);
+    high = _mm_max_ps(high, w);
+    numbers = _mm_and_ps(numbers, _mm_cmpord_ps(w, w));
   }
-  return numbers && high - low <= wrapThreshold;
+  alignas(16) float lows[4], highs[4];
+  _mm_store_ps(lows, low);
+  _mm_store_ps(highs, high);
+  const float least = std::min({lows[0], lows[1], lows[2], lows[3]});
+  const float most = std::max({highs[0], highs[1], highs[2], highs[3]});
+  return _mm_movemask_ps(numbers) == 15 && most - least <= wrapThreshold;
 }
 
 template <class Take>
 void fillGrid(const SimulationState &state, float reach, Take take,
               ShellGrid &grid) {
+  // The particles taken, in order of index.
+  std::array<std::int16_t, maxParticles + 1> taken;
   int count = 0;
-  for (int i = 1; i <= state.particleCount; ++i)
+  for (int i = 1; i <= state.particleCount; ++i) {
+    taken[count] = std::int16_t(i);
     count += take(state.particles[i]);
+  }
   chooseDimensions(grid, count, reach);
   const int columns = grid.columns, layers = grid.layers;
   const double inversePeriod = 1.0 / wrapPeriod;
@@ -263,10 +286,9 @@ void fillGrid(const SimulationState &state, float reach, Take take,
   std::fill(next.begin(), next.begin() + grid.cells() + 1, std::int16_t(0));
   std::array<std::int16_t, maxParticles + 1> cellOf;
   std::array<std::array<std::uint8_t, 4>, maxParticles + 1> pieces;
-  for (int i = 1; i <= state.particleCount; ++i) {
+  for (int k = 0; k < count; ++k) {
+    const int i = taken[k];
     const Particle &p = state.particles[i];
-    if (!take(p))
-      continue;
     int cx = 0, cy = 0;
     if (columns > 1) {
       cx = pieceOf(p.position.x, inversePeriod, columns);
@@ -280,10 +302,9 @@ void fillGrid(const SimulationState &state, float reach, Take take,
   for (int c = 1; c <= grid.cells(); ++c)
     next[c] = std::int16_t(next[c] + next[c - 1]);
   std::copy(next.begin(), next.begin() + grid.cells() + 1, grid.start.begin());
-  for (int i = 1; i <= state.particleCount; ++i) {
+  for (int k = 0; k < count; ++k) {
+    const int i = taken[k];
     const Particle &p = state.particles[i];
-    if (!take(p))
-      continue;
     const int at = next[cellOf[i]]++;
     grid.x[at] = p.position.x;
     grid.y[at] = p.position.y;
@@ -441,7 +462,8 @@ inline void visitRowAround(const ShellGrid &grid, int row, int cx,
 // Every pair of entries within reach of each other, each once: an entry's
 // partners are the entries after it in its own cell, the cell after it in x,
 // the three cells around it in the next row of y, and the nine cells around
-// it in the next layer of z.
+// it in the next layer of z; with one column, the entries after it in its own
+// layer and in the next slicesPerReach layers.
 template <class Take>
 void sweepShellPairs(const SimulationState &state, float reach, Take take,
                      SweepTerms terms, PairSums &sums) {
@@ -468,12 +490,13 @@ void sweepShellPairs(const SimulationState &state, float reach, Take take,
     };
     const int nextLayer = (cz + 1 == layers ? 0 : cz + 1) * layerSize;
     if (columns == 1) {
-      // Layers are cells: the next one follows, except after the last.
-      if (cz + 1 < layers) {
-        near(s + 1, grid.start[c + 2]);
+      // Layers are cells: the next ones follow, except after the last.
+      const int lastLayer = cz + slicesPerReach;
+      if (lastLayer < layers) {
+        near(s + 1, grid.start[lastLayer + 1]);
       } else {
-        near(s + 1, grid.start[c + 1]);
-        near(grid.start[0], grid.start[1]);
+        near(s + 1, grid.start[layers]);
+        near(grid.start[0], grid.start[lastLayer - layers + 1]);
       }
       continue;
     }
