@@ -7,9 +7,23 @@
 
 namespace physik {
 
-// Row i from i + 1 on, in blocks of 16 bytes; the last block may reach past
-// the live square, and is copied and compared whole. Differences are
-// gathered without an early exit, which would be a branch per block.
+// Row i holds its bonds with j > i in the aligned blocks of 16 bytes from
+// the one with entry i + 1 to the one with entry n (the last may reach past
+// the row into the next: still within the table). The blocks are compared
+// column of blocks by column, so that the inner loop's length changes once
+// per column rather than once per row, and differences are gathered without
+// an early exit, which would be a branch per block.
+namespace {
+
+constexpr int blockBytes = 16;
+
+// The last row whose bonds reach into block b: entry i + 1 <= 16 b + 15.
+int lastRowOfBlock(int b, int n) {
+  return std::min(n - 1, blockBytes * b + blockBytes - 2);
+}
+
+} // namespace
+
 bool BondList::sameAsListed(const SimulationState &state) const {
   const int n = state.particleCount;
   if (n != listedCount_)
@@ -17,15 +31,16 @@ bool BondList::sameAsListed(const SimulationState &state) const {
   const auto *table = reinterpret_cast<const unsigned char *>(&state.bonds);
   const auto *copy = reinterpret_cast<const unsigned char *>(&copy_);
   __m128i differ = _mm_setzero_si128();
-  for (int i = 1; i < n; ++i) {
-    const int at = i * bondscan::rowLength;
-    for (int j = i + 1; j <= n; j += 16)
+  for (int b = 0; b <= n / blockBytes; ++b) {
+    const int last = lastRowOfBlock(b, n);
+    for (int i = 1; i <= last; ++i) {
+      const int at = i * bondscan::rowLength + blockBytes * b;
       differ = _mm_or_si128(
           differ,
-          _mm_xor_si128(_mm_loadu_si128(
-                            reinterpret_cast<const __m128i *>(table + at + j)),
-                        _mm_loadu_si128(
-                            reinterpret_cast<const __m128i *>(copy + at + j))));
+          _mm_xor_si128(
+              _mm_loadu_si128(reinterpret_cast<const __m128i *>(table + at)),
+              _mm_loadu_si128(reinterpret_cast<const __m128i *>(copy + at))));
+    }
   }
   return _mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) ==
          0xffff;
@@ -38,9 +53,10 @@ void BondList::list(const SimulationState &state) {
   count_ = 0;
   complete_ = true;
   for (int i = 1; i < n; ++i) {
+    const int first = (i + 1) / blockBytes * blockBytes;
+    const int end = (n / blockBytes + 1) * blockBytes;
     const int at = i * bondscan::rowLength;
-    const int length = (n - i + 15) / 16 * 16;
-    std::memcpy(copy + at + i + 1, table + at + i + 1, length);
+    std::memcpy(copy + at + first, table + at + first, end - first);
     if (complete_ && count_ + (n - i) > capacity)
       complete_ = false;
     if (complete_)

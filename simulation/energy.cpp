@@ -360,8 +360,12 @@ inline void gatherNear(const ShellGrid &grid, int s, int first, int last,
   const __m128 y = _mm_set1_ps(grid.y[s]);
   const __m128 z = _mm_set1_ps(grid.z[s]);
   const __m128 square = _mm_set1_ps(limit);
-  const std::uint64_t sFour = std::uint64_t(s) * 0x0001000100010001u;
+  constexpr std::uint64_t everyLane = 0x0001000100010001u;
+  const std::uint64_t sFour = std::uint64_t(s) * everyLane;
+  std::uint64_t tFour = std::uint64_t(first) * everyLane;
   const __m128i end = _mm_set1_epi32(last);
+  __m128i lane =
+      _mm_add_epi32(_mm_set1_epi32(first), _mm_set_epi32(3, 2, 1, 0));
   for (int t = first; t < last; t += 4) {
     const __m128 dx =
         quickComponent<wraps>(_mm_sub_ps(_mm_loadu_ps(&grid.x[t]), x));
@@ -370,13 +374,13 @@ inline void gatherNear(const ShellGrid &grid, int s, int first, int last,
     const __m128 dz = _mm_sub_ps(_mm_loadu_ps(&grid.z[t]), z);
     const __m128 squared = _mm_add_ps(
         _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
-    const __m128i inRange = _mm_cmplt_epi32(
-        _mm_add_epi32(_mm_set1_epi32(t), _mm_set_epi32(3, 2, 1, 0)), end);
+    const __m128i inRange = _mm_cmplt_epi32(lane, end);
+    lane = _mm_add_epi32(lane, _mm_set1_epi32(4));
     const unsigned pass = unsigned(_mm_movemask_ps(
         _mm_and_ps(_mm_cmplt_ps(squared, square), _mm_castsi128_ps(inRange))));
     storeFour(&batch.first[count], sFour);
-    storeFour(&batch.second[count], std::uint64_t(t) * 0x0001000100010001u +
-                                        fourBitPositions.positions[pass]);
+    storeFour(&batch.second[count], tFour + fourBitPositions.positions[pass]);
+    tFour += 4 * everyLane;
     count += fourBitPositions.count[pass];
   }
 }
