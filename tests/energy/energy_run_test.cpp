@@ -180,7 +180,8 @@ TEST_P(ShellGridTest, OnePairAtTheGridsEdgesEqualsThePlainSum) {
     const int count = 200;
     for (int i = 1; i <= count; ++i) {
       state->particles[i].kind = physik::shellKind;
-      state->particles[i].position = {250, 250, -1e5f - 200.0f * i};
+      state->particles[i].position = {250, 250,
+                                      -1e5f - 200.0f * static_cast<float>(i)};
       state->particles[i].marked = true;
     }
     state->particleCount = count;
