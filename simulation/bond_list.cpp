@@ -9,18 +9,14 @@ namespace physik {
 
 // Row i holds its bonds with j > i in the aligned blocks of 16 bytes from
 // the one with entry i + 1 to the one with entry n (the last may reach past
-// the row into the next: still within the table). The blocks are compared
-// column of blocks by column, so that the inner loop's length changes once
-// per column rather than once per row, and differences are gathered without
-// an early exit, which would be a branch per block.
+// the row into the next: still within the table). Rows are read in order, as
+// they lie in memory; differences are gathered without an early exit, which
+// would be a branch per block.
 namespace {
 
 constexpr int blockBytes = 16;
 
-// The last row whose bonds reach into block b: entry i + 1 <= 16 b + 15.
-int lastRowOfBlock(int b, int n) {
-  return std::min(n - 1, blockBytes * b + blockBytes - 2);
-}
+int firstBlock(int i) { return (i + 1) / blockBytes; }
 
 } // namespace
 
@@ -31,10 +27,10 @@ bool BondList::sameAsListed(const SimulationState &state) const {
   const auto *table = reinterpret_cast<const unsigned char *>(&state.bonds);
   const auto *copy = reinterpret_cast<const unsigned char *>(&copy_);
   __m128i differ = _mm_setzero_si128();
-  for (int b = 0; b <= n / blockBytes; ++b) {
-    const int last = lastRowOfBlock(b, n);
-    for (int i = 1; i <= last; ++i) {
-      const int at = i * bondscan::rowLength + blockBytes * b;
+  for (int i = 1; i < n; ++i) {
+    const int row = i * bondscan::rowLength;
+    for (int b = firstBlock(i); b <= n / blockBytes; ++b) {
+      const int at = row + blockBytes * b;
       differ = _mm_or_si128(
           differ,
           _mm_xor_si128(
@@ -53,7 +49,7 @@ void BondList::list(const SimulationState &state) {
   count_ = 0;
   complete_ = true;
   for (int i = 1; i < n; ++i) {
-    const int first = (i + 1) / blockBytes * blockBytes;
+    const int first = firstBlock(i) * blockBytes;
     const int end = (n / blockBytes + 1) * blockBytes;
     const int at = i * bondscan::rowLength;
     std::memcpy(copy + at + first, table + at + first, end - first);
