@@ -23,7 +23,8 @@ bool EnergyRecorder::afterStep(const physik::SimulationState &sim,
 }
 
 bool EnergyRecorder::writeRow(const physik::SimulationState &sim) {
-  series::writeEnergyCsvRow(out_, sim.stepCount, physik::computeEnergies(sim));
+  series::writeEnergyCsvRow(out_, sim.stepCount,
+                            physik::computeEnergies(sim, *bonds_));
   return static_cast<bool>(out_);
 }
 

@@ -3,8 +3,10 @@
 #pragma once
 
 #include "batch/run_steps.h"
+#include "simulation/bond_list.h"
 
 #include <fstream>
+#include <memory>
 #include <string>
 
 namespace batch {
@@ -27,6 +29,9 @@ private:
 
   std::ofstream out_;
   std::string path_;
+  // The bonds of the run, listed once and again only when they change.
+  std::unique_ptr<physik::BondList> bonds_ =
+      std::make_unique<physik::BondList>();
 };
 
 } // namespace batch

@@ -1,12 +1,15 @@
 #include "simulation/energy.h"
 
+#include "simulation/bond_list.h"
+#include "simulation/bond_scan.h"
+#include "simulation/energy_lanes.h"
 #include "simulation/force_laws.h"
 #include "simulation/pair_offset.h"
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -31,17 +34,6 @@ static_assert(double(attractionCurvature) *
                   attractionDepth <
               attractionCap);
 
-// The pair's distance exactly as the step forms it.
-inline float stepDistance(const Particle &a, const Particle &b) {
-  return static_cast<float>(std::sqrt(
-      double(offsetSquaredLength(wrappedOffset(a.position, b.position)))));
-}
-
-bool pairAttracts(const SimulationState &state, const Particle &p) {
-  return state.attractionMode == AttractionMode::allPairs ||
-         (state.attractionMode == AttractionMode::markedPairs && p.marked);
-}
-
 double kineticEnergy(const SimulationState &state) {
   double sum = 0;
   for (int i = 1; i <= state.particleCount; ++i) {
@@ -51,221 +43,484 @@ double kineticEnergy(const SimulationState &state) {
   return 0.5 * particleMass * sum;
 }
 
-struct Sums {
-  double spring = 0;
-  double attraction = 0;
-  double repulsion = 0;
+// ---------------------------------------------------------------------------
+// Pairs are collected as particle indices into a batch and evaluated four at
+// a time, in the order they were collected.
+
+constexpr int batchCapacity = 2048;
+// Room beyond the capacity: a collecting step may store up to 16 entries
+// past the count, and the evaluation reads up to three beyond it.
+constexpr int batchRoom = batchCapacity + 16;
+
+struct PairBatch {
+  std::array<std::int16_t, batchRoom> first;
+  std::array<std::int16_t, batchRoom> second;
+  int count = 0;
 };
 
-// What a shell pair at distance r > 0 adds, times sign.
-inline void addShellPair(Sums &sums, float r, bool attracting, double sign) {
-  sums.repulsion += sign * repulsionPotential(r);
-  if (attracting)
-    sums.attraction += sign * attractionPotential(r);
+// Positions of four particles, each loaded with the float after it (the
+// first component of the velocity), which the offsets ignore.
+inline __m128 positionAndNext(const Particle &p) {
+  static_assert(offsetof(Particle, position) + sizeof(Vektor::Vector3) + 4 <=
+                sizeof(Particle));
+  return _mm_loadu_ps(&p.position.x);
 }
 
-// Bond rows hold a few bonds among many entries that are false: eight
-// entries are looked at in one 64-bit word, where a bond is a byte of 1.
-static_assert(sizeof(bool) == 1, "bond rows are read eight entries a word");
-
-// Calls visit(j) for every j in first ... last with row[j], in order.
-template <class Visit>
-void forEachBond(const bool *row, int first, int last, Visit visit) {
-  int j = first;
-  for (; j + 7 <= last; j += 8) {
-    std::uint64_t eight;
-    std::memcpy(&eight, row + j, sizeof eight);
-    for (; eight != 0; eight &= eight - 1)
-      visit(j + std::countr_zero(eight) / 8);
+// The step's distance of the pairs first[k], second[k] for k < 4.
+inline __m128 pairDistances(const SimulationState &state,
+                            const std::int16_t *first,
+                            const std::int16_t *second) {
+  __m128 a[4], b[4];
+  for (int lane = 0; lane < 4; ++lane) {
+    a[lane] = positionAndNext(state.particles[first[lane]]);
+    b[lane] = positionAndNext(state.particles[second[lane]]);
   }
-  for (; j <= last; ++j)
-    if (row[j])
-      visit(j);
+  const lanes::Offsets d = lanes::offsetsFour(a, b);
+  return lanes::stepDistanceFour(d.x, d.y, d.z);
 }
 
-// The springs, and the bonded shell pairs taken back out of the sweep below,
-// which counts every shell pair so that it needs no look-up in the bond
-// table.
-void addSprings(const SimulationState &state, Sums &total) {
-  // Local sums stay in registers across the calls of the visitor.
-  Sums sums;
+// Lanes k ... k + 3 that hold a pair of the batch and whose distance is not 0
+// (a pair on top of each other has no force and no potential), as two masks
+// of double lanes.
+struct TwoMasks {
+  __m128d low, high;
+};
+inline TwoMasks countedLanes(__m128 r, int k, int count) {
+  const __m128i lane =
+      _mm_add_epi32(_mm_set1_epi32(k), _mm_set_epi32(3, 2, 1, 0));
+  const __m128i inBatch = _mm_cmplt_epi32(lane, _mm_set1_epi32(count));
+  const __m128i nonZero = _mm_castps_si128(_mm_cmpneq_ps(r, _mm_setzero_ps()));
+  const __m128i counted = _mm_and_si128(inBatch, nonZero);
+  return {_mm_castsi128_pd(_mm_unpacklo_epi32(counted, counted)),
+          _mm_castsi128_pd(_mm_unpackhi_epi32(counted, counted))};
+}
+
+inline __m128d lowDistances(__m128 r) { return _mm_cvtps_pd(r); }
+inline __m128d highDistances(__m128 r) {
+  return _mm_cvtps_pd(lanes::upperHalf(r));
+}
+
+void padPairs(std::int16_t *first, std::int16_t *second, int count) {
+  bondscan::padToFour(first, second, count);
+}
+
+// The springs of the pairs first[k], second[k] for k < count, in order;
+// three entries past the count must hold valid indices.
+double springSum(const SimulationState &state, const std::int16_t *first,
+                 const std::int16_t *second, int count, double sum) {
+  for (int k = 0; k < count; k += 4) {
+    const __m128 r = pairDistances(state, first + k, second + k);
+    const TwoMasks counted = countedLanes(r, k, count);
+    lanes::addInOrder(sum, _mm_and_pd(counted.low, lanes::springPotentialTwo(
+                                                       lowDistances(r))));
+    lanes::addInOrder(sum, _mm_and_pd(counted.high, lanes::springPotentialTwo(
+                                                        highDistances(r))));
+  }
+  return sum;
+}
+
+// The springs found by reading the bond table, in batches.
+double springEnergy(const SimulationState &state) {
   const int n = state.particleCount;
+  PairBatch batch;
+  int count = 0;
+  double sum = 0;
   for (int i = 1; i < n; ++i) {
-    const Particle &a = state.particles[i];
-    const bool aShell = a.kind == shellKind;
-    const bool aAttracts = pairAttracts(state, a);
-    forEachBond(state.bonds[i].data(), i + 1, n, [&](int j) {
-      const Particle &b = state.particles[j];
-      const float r = stepDistance(a, b);
-      if (r == 0)
-        return;
-      sums.spring += springPotential(r);
-      if (aShell && b.kind == shellKind)
-        addShellPair(sums, r, aAttracts && pairAttracts(state, b), -1);
-    });
+    if (count + (n - i) > batchCapacity) {
+      padPairs(batch.first.data(), batch.second.data(), count);
+      sum =
+          springSum(state, batch.first.data(), batch.second.data(), count, sum);
+      count = 0;
+    }
+    bondscan::appendRow(state, i, batch.first.data(), batch.second.data(),
+                        count);
   }
-  total.spring += sums.spring;
-  total.attraction += sums.attraction;
-  total.repulsion += sums.repulsion;
+  padPairs(batch.first.data(), batch.second.data(), count);
+  return springSum(state, batch.first.data(), batch.second.data(), count, sum);
 }
 
-// The shell particles in slices of z as wide as the reach, so that a pair
-// within reach lies in one slice or in two neighbouring ones (z does not
-// wrap). Slices are folded onto a fixed number of buckets; slices that
-// share a bucket only add pairs that the distance test then drops.
-constexpr int zBuckets = 64;
-static_assert((zBuckets & (zBuckets - 1)) == 0, "a power of two");
+// The springs of a list that is up to date, or from the table when the list
+// cannot hold them all.
+double springEnergy(const SimulationState &state, BondList &bonds) {
+  if (!bonds.update(state))
+    return springEnergy(state);
+  return springSum(state, bonds.first(), bonds.second(), bonds.count(), 0);
+}
 
-// Reaches of the slices and of the quick test, somewhat beyond the cut-offs
-// (10 and 50) so that the quick test in float, which wraps a little
-// differently from the step, never drops a pair the step would reach.
+// ---------------------------------------------------------------------------
+// Pairs of shell particles within reach: the particles of one kind of sweep
+// (all shell particles, or only the marked ones) sorted into cells of a grid
+// in x and y (which wrap: 500 is a whole number of cells) and in slices of z,
+// folded onto a fixed number of layers; a pair within reach lies in one cell
+// or in two neighbouring ones (with one column, up to slicesPerReach layers
+// apart). Every pair of neighbouring cells is looked at once; a quick test in
+// float picks the pairs that may be within reach, and those are evaluated
+// exactly. Cells that share a grid position only add pairs that the tests drop.
+
+// Reaches of the cells and of the quick test, somewhat beyond the cut-offs
+// (10 and 50) so that the quick test in float, whose square is rounded
+// differently from the step's, never drops a pair the step would reach.
 constexpr float attractingReach = attractionRange * 1.01f;
 constexpr float repellingReach = repulsionOnset * 1.01f;
-constexpr float attractingSquare = attractingReach * attractingReach;
-constexpr float repellingSquare = repellingReach * repellingReach;
 
-// The slice of z, folded onto the buckets. Beyond 9e15 slices, and for a z
-// that is not finite, every particle goes to bucket 0: floats there are
-// further apart than any reach, so only particles with equal z can be in
-// reach of each other, and they share the bucket.
-int bucketOf(float z, double reach) {
-  const double slices = double(z) / reach;
+constexpr int maxColumns = 16;
+constexpr int maxLayers = 64;
+constexpr int maxCells = maxColumns * maxColumns * 16;
+static_assert(maxLayers <= maxCells);
+
+// Three entries beyond the last let the quick test read four at a time.
+constexpr int gridRoom = maxParticles + 3;
+
+struct ShellGrid {
+  // Columns in x and in y (1, or at least 3 so that the neighbours of a cell
+  // are different cells) and layers of z (at least 3); cell (cx, cy, cz) is
+  // (cz * rows + cy) * columns + cx, so a row of cells is contiguous.
+  int columns = 1;
+  int layers = 1;
+  double sliceWidth = 1;
+  // Entries in cell order: cell c holds start[c] ... start[c + 1] - 1.
+  std::array<float, gridRoom> x;
+  std::array<float, gridRoom> y;
+  std::array<float, gridRoom> z;
+  std::array<std::int16_t, gridRoom> index;
+  // Each entry's cell and its position in x, y and z.
+  std::array<std::int16_t, gridRoom> cell;
+  std::array<std::uint8_t, gridRoom> cx, cy, cz;
+  std::array<std::int16_t, maxCells + 1> start;
+  int count = 0;
+  // Whether some pair may be further apart in x or y than the wrap
+  // threshold, so that the quick test must wrap.
+  bool wraps = true;
+  int cells() const { return columns * columns * layers; }
+};
+
+// Position in [0, parts) of a coordinate in a period cut into `parts`
+// pieces; a coordinate that is not finite, or beyond 9e15 periods, is put in
+// piece 0: floats there are further apart than any reach, so only particles
+// with equal coordinates can be in reach of each other, and they share it.
+inline int pieceOf(float v, double inversePeriod, int parts) {
+  const double periods = double(v) * inversePeriod;
+  if (!(std::fabs(periods) < 9e15))
+    return 0;
+  auto whole = static_cast<std::int64_t>(periods);
+  whole -= periods < double(whole);
+  const int piece = int((periods - double(whole)) * parts);
+  return std::min(piece, parts - 1);
+}
+
+// Slice of z folded onto the layers (a power of two).
+inline int layerOf(float z, double inverseWidth, int layers) {
+  const double slices = double(z) * inverseWidth;
   if (!(std::fabs(slices) < 9e15))
     return 0;
   auto slice = static_cast<std::int64_t>(slices);
   slice -= slices < double(slice);
-  return int(slice & (zBuckets - 1));
+  return int(slice & (layers - 1));
 }
 
-// Three entries beyond the last shell particle let the quick test read four
-// at a time; they are filled, and never counted.
-constexpr int bucketRoom = maxParticles + 3;
+// With one column the layers are thinner than the reach, and a pair within
+// reach lies up to this many layers apart: fewer pairs are tested than with
+// layers as thick as the reach (1 1/8 instead of 1 1/2 reaches of z).
+constexpr int slicesPerReach = 4;
+static_assert(maxLayers > slicesPerReach + 1);
 
-// Shell particles in bucket order, a column per field so that the quick
-// test runs over many pairs at once: bucket b holds the entries
-// start[b] ... start[b + 1] - 1. limit holds the squared reach of the test
-// towards an entry for a partner that attracts (the attracting reach when
-// the entry attracts too); repellingLimit the one for any other partner.
+// Grid dimensions for `count` particles and a reach: a few particles share
+// few cells (a finer grid costs more to fill than it saves), a full table
+// gets columns of at least the reach.
+void chooseDimensions(ShellGrid &grid, int count, float reach) {
+  if (count < 160) {
+    grid.columns = 1;
+    grid.layers = maxLayers;
+    grid.sliceWidth = reach / slicesPerReach;
+    return;
+  }
+  grid.columns = std::min(maxColumns, int(wrapPeriod / reach));
+  grid.layers = 16;
+  grid.sliceWidth = reach;
+}
 
-struct ShellBuckets {
-  std::array<float, bucketRoom> x;
-  std::array<float, bucketRoom> y;
-  std::array<float, bucketRoom> z;
-  std::array<float, bucketRoom> limit;
-  std::array<float, bucketRoom> repellingLimit;
-  std::array<std::int16_t, bucketRoom> index;
-  std::array<std::int16_t, zBuckets + 1> start;
+// Whether no two of the values are further apart than the wrap threshold
+// (false if one is not a number). Rounding is monotonic, so the rounded
+// difference of the extremes bounds every other.
+bool withinThreshold(const float *v, int count) {
+  if (count == 0)
+    return true;
+  __m128 low = _mm_set1_ps(v[0]), high = low;
+  __m128 numbers = _mm_cmpord_ps(low, low);
+  for (int k = 0; k < count; k += 4) {
+    // Lanes past the count repeat the first value.
+    const __m128i lane =
+        _mm_add_epi32(_mm_set1_epi32(k), _mm_set_epi32(3, 2, 1, 0));
+    const __m128 inRange =
+        _mm_castsi128_ps(_mm_cmplt_epi32(lane, _mm_set1_epi32(count)));
+    const __m128 w = _mm_or_ps(_mm_and_ps(inRange, _mm_loadu_ps(v + k)),
+                               _mm_andnot_ps(inRange, _mm_set1_ps(v[0])));
+    low = _mm_min_ps(low, w);
+    high = _mm_max_ps(high, w);
+    numbers = _mm_and_ps(numbers, _mm_cmpord_ps(w, w));
+  }
+  alignas(16) float lows[4], highs[4];
+  _mm_store_ps(lows, low);
+  _mm_store_ps(highs, high);
+  const float least = std::min({lows[0], lows[1], lows[2], lows[3]});
+  const float most = std::max({highs[0], highs[1], highs[2], highs[3]});
+  return _mm_movemask_ps(numbers) == 15 && most - least <= wrapThreshold;
+}
+
+template <class Take>
+void fillGrid(const SimulationState &state, float reach, Take take,
+              ShellGrid &grid) {
+  // The particles taken, in order of index.
+  std::array<std::int16_t, maxParticles + 1> taken;
+  int count = 0;
+  for (int i = 1; i <= state.particleCount; ++i) {
+    taken[count] = std::int16_t(i);
+    count += take(state.particles[i]);
+  }
+  chooseDimensions(grid, count, reach);
+  const int columns = grid.columns, layers = grid.layers;
+  const double inversePeriod = 1.0 / wrapPeriod;
+  const double inverseWidth = 1.0 / grid.sliceWidth;
+  std::array<std::int16_t, maxCells + 1> next;
+  std::fill(next.begin(), next.begin() + grid.cells() + 1, std::int16_t(0));
+  std::array<std::int16_t, maxParticles + 1> cellOf;
+  std::array<std::array<std::uint8_t, 4>, maxParticles + 1> pieces;
+  for (int k = 0; k < count; ++k) {
+    const int i = taken[k];
+    const Particle &p = state.particles[i];
+    int cx = 0, cy = 0;
+    if (columns > 1) {
+      cx = pieceOf(p.position.x, inversePeriod, columns);
+      cy = pieceOf(p.position.y, inversePeriod, columns);
+    }
+    const int cz = layerOf(p.position.z, inverseWidth, layers);
+    cellOf[i] = std::int16_t((cz * columns + cy) * columns + cx);
+    pieces[i] = {std::uint8_t(cx), std::uint8_t(cy), std::uint8_t(cz), 0};
+    ++next[cellOf[i] + 1];
+  }
+  for (int c = 1; c <= grid.cells(); ++c)
+    next[c] = std::int16_t(next[c] + next[c - 1]);
+  std::copy(next.begin(), next.begin() + grid.cells() + 1, grid.start.begin());
+  for (int k = 0; k < count; ++k) {
+    const int i = taken[k];
+    const Particle &p = state.particles[i];
+    const int at = next[cellOf[i]]++;
+    grid.x[at] = p.position.x;
+    grid.y[at] = p.position.y;
+    grid.z[at] = p.position.z;
+    grid.index[at] = std::int16_t(i);
+    grid.cell[at] = cellOf[i];
+    grid.cx[at] = pieces[i][0];
+    grid.cy[at] = pieces[i][1];
+    grid.cz[at] = pieces[i][2];
+  }
+  grid.count = count;
+  grid.wraps = !withinThreshold(grid.x.data(), count) ||
+               !withinThreshold(grid.y.data(), count);
+  for (int at = count; at < count + 3; ++at) {
+    grid.x[at] = grid.y[at] = grid.z[at] = 0;
+    grid.index[at] = 0;
+  }
+}
+
+// For each mask of four bits: the positions of its set bits as four 16-bit
+// lanes of a 64-bit word, and how many there are.
+struct FourBitPositions {
+  std::array<std::uint64_t, 16> positions{};
+  std::array<std::uint8_t, 16> count{};
+  constexpr FourBitPositions() {
+    for (int m = 0; m < 16; ++m) {
+      int n = 0;
+      for (int b = 0; b < 4; ++b)
+        if (m & (1 << b))
+          positions[m] |= std::uint64_t(b) << (16 * n++);
+      count[m] = std::uint8_t(n);
+    }
+  }
+};
+constexpr FourBitPositions fourBitPositions;
+
+inline void storeFour(std::int16_t *to, std::uint64_t lanes) {
+  std::memcpy(to, &lanes, sizeof lanes);
+}
+
+// Appends (s, t) for the entries t in first ... last - 1 that pass the quick
+// test with entry s: no branch per entry.
+// Without `wraps` the offsets in x and y are taken as they are: no pair of
+// the grid is further apart than the step's wrap threshold there.
+template <bool wraps> inline __m128 quickComponent(__m128 d) {
+  return wraps ? lanes::wrappedMagnitude(d) : d;
+}
+
+template <bool wraps>
+inline void gatherNear(const ShellGrid &grid, int s, int first, int last,
+                       float limit, PairBatch &batch, int &count) {
+  const __m128 x = _mm_set1_ps(grid.x[s]);
+  const __m128 y = _mm_set1_ps(grid.y[s]);
+  const __m128 z = _mm_set1_ps(grid.z[s]);
+  const __m128 square = _mm_set1_ps(limit);
+  constexpr std::uint64_t everyLane = 0x0001000100010001u;
+  const std::uint64_t sFour = std::uint64_t(s) * everyLane;
+  std::uint64_t tFour = std::uint64_t(first) * everyLane;
+  const __m128i end = _mm_set1_epi32(last);
+  __m128i lane =
+      _mm_add_epi32(_mm_set1_epi32(first), _mm_set_epi32(3, 2, 1, 0));
+  for (int t = first; t < last; t += 4) {
+    const __m128 dx =
+        quickComponent<wraps>(_mm_sub_ps(_mm_loadu_ps(&grid.x[t]), x));
+    const __m128 dy =
+        quickComponent<wraps>(_mm_sub_ps(_mm_loadu_ps(&grid.y[t]), y));
+    const __m128 dz = _mm_sub_ps(_mm_loadu_ps(&grid.z[t]), z);
+    const __m128 squared = _mm_add_ps(
+        _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
+    const __m128i inRange = _mm_cmplt_epi32(lane, end);
+    lane = _mm_add_epi32(lane, _mm_set1_epi32(4));
+    const unsigned pass = unsigned(_mm_movemask_ps(
+        _mm_and_ps(_mm_cmplt_ps(squared, square), _mm_castsi128_ps(inRange))));
+    storeFour(&batch.first[count], sFour);
+    storeFour(&batch.second[count], tFour + fourBitPositions.positions[pass]);
+    tFour += 4 * everyLane;
+    count += fourBitPositions.count[pass];
+  }
+}
+
+// Which potentials a sweep adds.
+struct SweepTerms {
+  bool repulsion = false;
+  bool attraction = false;
 };
 
-void fillBuckets(const SimulationState &state, double reach,
-                 ShellBuckets &table) {
-  std::array<std::uint8_t, maxParticles + 1> bucket;
-  std::array<std::int16_t, zBuckets + 1> next{};
-  for (int i = 1; i <= state.particleCount; ++i) {
-    const Particle &p = state.particles[i];
-    if (p.kind != shellKind)
-      continue;
-    bucket[i] = std::uint8_t(bucketOf(p.position.z, reach));
-    ++next[bucket[i] + 1];
+struct PairSums {
+  double attraction = 0;
+  double repulsion = 0;
+};
+
+// The batch holds entries of the grid; they become particle indices here.
+void addShellPairs(const SimulationState &state, const ShellGrid &grid,
+                   PairBatch &batch, SweepTerms terms, PairSums &sums) {
+  for (int k = 0; k < batch.count; ++k) {
+    const int a = grid.index[batch.first[k]];
+    const int b = grid.index[batch.second[k]];
+    batch.first[k] = std::int16_t(std::min(a, b));
+    batch.second[k] = std::int16_t(std::max(a, b));
   }
-  for (int b = 1; b <= zBuckets; ++b)
-    next[b] = std::int16_t(next[b] + next[b - 1]);
-  table.start = next;
-  for (int i = 1; i <= state.particleCount; ++i) {
-    const Particle &p = state.particles[i];
-    if (p.kind != shellKind)
-      continue;
-    const int at = next[bucket[i]]++;
-    table.x[at] = p.position.x;
-    table.y[at] = p.position.y;
-    table.z[at] = p.position.z;
-    table.limit[at] =
-        pairAttracts(state, p) ? attractingSquare : repellingSquare;
-    table.index[at] = std::int16_t(i);
-  }
-  const int count = table.start[zBuckets];
-  for (int at = count; at < count + 3; ++at) {
-    table.x[at] = table.y[at] = table.z[at] = 0;
-    table.limit[at] = repellingSquare;
-    table.index[at] = 0;
-  }
-  std::fill(table.repellingLimit.begin(),
-            table.repellingLimit.begin() + count + 3, repellingSquare);
-}
-
-// The quick test takes four partners at a time, in the compiler's vector
-// types (GCC and Clang): float lanes, and lanes of all ones or all zeros.
-using FourFloats = float __attribute__((vector_size(16)));
-using FourLanes = std::int32_t __attribute__((vector_size(16)));
-
-inline FourFloats loadFour(const float *from) {
-  FourFloats v;
-  std::memcpy(&v, from, sizeof v);
-  return v;
-}
-
-// roughlyWrapped on four lanes: 500 with the lane's sign taken off where
-// the magnitude is above 250.
-inline FourFloats roughlyWrappedFour(FourFloats d) {
-  const FourLanes bits = FourLanes(d);
-  const FourLanes sign = bits & std::int32_t(0x80000000u);
-  const FourFloats magnitude = FourFloats(bits & 0x7fffffff);
-  const FourLanes far = magnitude > 250.0f;
-  const FourLanes period = FourLanes(FourFloats{500, 500, 500, 500}) | sign;
-  return d - FourFloats(period & far);
-}
-
-// Entries first ... last - 1 that pass the quick test with entry s, written
-// to near from count on; returns the new count. No branch per partner.
-int gatherNear(const ShellBuckets &table, int s, int first, int last,
-               std::array<std::int16_t, bucketRoom> &near, int count) {
-  const float *limits = table.limit[s] == attractingSquare
-                            ? table.limit.data()
-                            : table.repellingLimit.data();
-  const float x = table.x[s], y = table.y[s], z = table.z[s];
-  for (int t = first; t < last; t += 4) {
-    const FourFloats dx = roughlyWrappedFour(loadFour(&table.x[t]) - x);
-    const FourFloats dy = roughlyWrappedFour(loadFour(&table.y[t]) - y);
-    const FourFloats dz = loadFour(&table.z[t]) - z;
-    const FourLanes lane = FourLanes{0, 1, 2, 3} + t;
-    const FourLanes pass =
-        (dx * dx + dy * dy + dz * dz < loadFour(limits + t)) & (lane < last);
-    for (int k = 0; k < 4; ++k) {
-      near[count] = std::int16_t(t + k);
-      count += pass[k] & 1;
+  padPairs(batch.first.data(), batch.second.data(), batch.count);
+  for (int k = 0; k < batch.count; k += 4) {
+    const __m128 r =
+        pairDistances(state, batch.first.data() + k, batch.second.data() + k);
+    TwoMasks counted = countedLanes(r, k, batch.count);
+    // A bonded pair has its spring and nothing else.
+    alignas(16) std::array<std::int64_t, 4> unbonded;
+    for (int lane = 0; lane < 4; ++lane)
+      unbonded[lane] = -std::int64_t(
+          !state.bonds[batch.first[k + lane]][batch.second[k + lane]]);
+    counted.low =
+        _mm_and_pd(counted.low,
+                   _mm_load_pd(reinterpret_cast<const double *>(&unbonded[0])));
+    counted.high =
+        _mm_and_pd(counted.high,
+                   _mm_load_pd(reinterpret_cast<const double *>(&unbonded[2])));
+    const __m128d low = lowDistances(r), high = highDistances(r);
+    if (terms.repulsion) {
+      lanes::addInOrder(
+          sums.repulsion,
+          _mm_and_pd(counted.low, lanes::repulsionPotentialTwo(low)));
+      lanes::addInOrder(
+          sums.repulsion,
+          _mm_and_pd(counted.high, lanes::repulsionPotentialTwo(high)));
+    }
+    if (terms.attraction) {
+      lanes::addInOrder(
+          sums.attraction,
+          _mm_and_pd(counted.low, lanes::attractionPotentialTwo(low)));
+      lanes::addInOrder(
+          sums.attraction,
+          _mm_and_pd(counted.high, lanes::attractionPotentialTwo(high)));
     }
   }
-  return count;
+  batch.count = 0;
 }
 
-// Every pair of shell particles, bonded or not, within reach.
-void addShellPairs(const SimulationState &state, Sums &total) {
-  const bool anyAttract = state.attractionMode != AttractionMode::none;
-  const double reach = anyAttract ? attractingReach : repellingReach;
-  ShellBuckets table;
-  fillBuckets(state, reach, table);
-  Sums sums;
-  std::array<std::int16_t, bucketRoom> near;
-  for (int b = 0; b < zBuckets; ++b) {
-    const int nextBucket = (b + 1) % zBuckets;
-    for (int s = table.start[b]; s < table.start[b + 1]; ++s) {
-      int count = gatherNear(table, s, s + 1, table.start[b + 1], near, 0);
-      count = gatherNear(table, s, table.start[nextBucket],
-                         table.start[nextBucket + 1], near, count);
-      const bool attracts = table.limit[s] == attractingSquare;
-      for (int k = 0; k < count; ++k) {
-        const int t = near[k];
-        const int i = std::min(table.index[s], table.index[t]);
-        const int j = std::max(table.index[s], table.index[t]);
-        const float r = stepDistance(state.particles[i], state.particles[j]);
-        if (r != 0)
-          addShellPair(sums, r, attracts && table.limit[t] == attractingSquare,
-                       1);
+// Cells cx - 1 ... cx + 1 of the row that starts at cell `row` (the one cell
+// cx when there is one column), as one or two ranges of entries.
+template <class Visit>
+inline void visitRowAround(const ShellGrid &grid, int row, int cx,
+                           Visit visit) {
+  const int columns = grid.columns;
+  if (columns == 1) {
+    visit(grid.start[row], grid.start[row + 1]);
+    return;
+  }
+  const int left = cx == 0 ? columns - 1 : cx - 1;
+  const int right = cx == columns - 1 ? 0 : cx + 1;
+  if (left < right) {
+    visit(grid.start[row + left], grid.start[row + right + 1]);
+  } else {
+    // The three cells run across the wrap: left ... end, 0 ... right.
+    visit(grid.start[row + left], grid.start[row + columns]);
+    visit(grid.start[row], grid.start[row + right + 1]);
+  }
+}
+
+// Every pair of entries within reach of each other, each once: an entry's
+// partners are the entries after it in its own cell, the cell after it in x,
+// the three cells around it in the next row of y, and the nine cells around
+// it in the next layer of z; with one column, the entries after it in its own
+// layer and in the next slicesPerReach layers.
+template <class Take>
+void sweepShellPairs(const SimulationState &state, float reach, Take take,
+                     SweepTerms terms, PairSums &sums) {
+  ShellGrid grid;
+  fillGrid(state, reach, take, grid);
+  PairBatch batch;
+  int count = 0;
+  const float limit = reach * reach;
+  const int columns = grid.columns, layers = grid.layers;
+  const int layerSize = columns * columns;
+  for (int s = 0; s < grid.count; ++s) {
+    if (count + grid.count + 8 > batchCapacity) {
+      batch.count = count;
+      addShellPairs(state, grid, batch, terms, sums);
+      count = 0;
+    }
+    const int c = grid.cell[s];
+    const int cx = grid.cx[s], cy = grid.cy[s], cz = grid.cz[s];
+    const auto near = [&](int first, int last) {
+      if (grid.wraps)
+        gatherNear<true>(grid, s, first, last, limit, batch, count);
+      else
+        gatherNear<false>(grid, s, first, last, limit, batch, count);
+    };
+    const int nextLayer = (cz + 1 == layers ? 0 : cz + 1) * layerSize;
+    if (columns == 1) {
+      // Layers are cells: the next ones follow, except after the last.
+      const int lastLayer = cz + slicesPerReach;
+      if (lastLayer < layers) {
+        near(s + 1, grid.start[lastLayer + 1]);
+      } else {
+        near(s + 1, grid.start[layers]);
+        near(grid.start[0], grid.start[lastLayer - layers + 1]);
       }
+      continue;
+    }
+    // Own cell after s, and the next cell in x.
+    if (cx + 1 < columns) {
+      near(s + 1, grid.start[c + 2]);
+    } else {
+      near(s + 1, grid.start[c + 1]);
+      near(grid.start[c + 1 - columns], grid.start[c + 2 - columns]);
+    }
+    const int nextY = cy + 1 == columns ? 0 : cy + 1;
+    visitRowAround(grid, cz * layerSize + nextY * columns, cx, near);
+    for (int dy = -1; dy <= 1; ++dy) {
+      const int ry = cy + dy < 0          ? columns - 1
+                     : cy + dy == columns ? 0
+                                          : cy + dy;
+      visitRowAround(grid, nextLayer + ry * columns, cx, near);
     }
   }
-  total.attraction += sums.attraction;
-  total.repulsion += sums.repulsion;
+  batch.count = count;
+  addShellPairs(state, grid, batch, terms, sums);
 }
 
 } // namespace
@@ -301,20 +556,46 @@ double repulsionPotential(double r) {
          repulsionSlope * intoPlateau;
 }
 
-Energies computeEnergies(const SimulationState &state) {
+namespace {
+
+Energies energiesWithSprings(const SimulationState &state, double spring) {
   const double kinetic = kineticEnergy(state);
-  Sums sums;
-  addShellPairs(state, sums);
-  addSprings(state, sums);
+  PairSums sums;
+  const auto shell = [](const Particle &p) { return p.kind == shellKind; };
+  switch (state.attractionMode) {
+  case AttractionMode::none:
+    sweepShellPairs(state, repellingReach, shell, {true, false}, sums);
+    break;
+  case AttractionMode::markedPairs:
+    sweepShellPairs(state, repellingReach, shell, {true, false}, sums);
+    sweepShellPairs(
+        state, attractingReach,
+        [](const Particle &p) { return p.kind == shellKind && p.marked; },
+        {false, true}, sums);
+    break;
+  case AttractionMode::allPairs:
+    sweepShellPairs(state, attractingReach, shell, {true, true}, sums);
+    break;
+  }
   const double pair = sums.attraction + sums.repulsion;
   Energies e;
   e.kinetic = float(kinetic);
-  e.spring = float(sums.spring);
+  e.spring = float(spring);
   e.attraction = float(sums.attraction);
   e.repulsion = float(sums.repulsion);
   e.pair = float(pair);
-  e.total = float(kinetic + sums.spring + pair);
+  e.total = float(kinetic + spring + pair);
   return e;
+}
+
+} // namespace
+
+Energies computeEnergies(const SimulationState &state) {
+  return energiesWithSprings(state, springEnergy(state));
+}
+
+Energies computeEnergies(const SimulationState &state, BondList &bonds) {
+  return energiesWithSprings(state, springEnergy(state, bonds));
 }
 
 } // namespace physik

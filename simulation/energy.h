@@ -36,6 +36,7 @@
 // velocity as stored (the one that moved the particle in the last step).
 #pragma once
 
+#include "simulation/bond_list.h"
 #include "simulation/state.h"
 
 namespace physik {
@@ -60,7 +61,12 @@ double attractionPotential(double r);
 double repulsionPotential(double r);
 
 // The energies of the live particles in `state`. Allocates nothing and
-// changes nothing; the sums are formed in double and rounded once.
+// changes nothing; the sums are formed in double and rounded once: the
+// kinetic energy and the springs in order of index, the shell pairs in the
+// order in which a grid of cells finds them.
 Energies computeEnergies(const SimulationState &state);
+// The same, with the springs taken from a list of the bonds that `bonds`
+// keeps up to date (the same bits; faster when called again and again).
+Energies computeEnergies(const SimulationState &state, BondList &bonds);
 
 } // namespace physik

@@ -22,6 +22,7 @@ class QTimer;
 class QValueAxis;
 
 namespace physik {
+class BondList;
 class Messages;
 struct SimulationState;
 } // namespace physik
@@ -58,6 +59,8 @@ private:
 
   physik::Messages &messages_;
   std::unique_ptr<series::EnergySeries> recorded_;
+  // The bonds of the followed state, listed again only when they change.
+  std::unique_ptr<physik::BondList> bonds_;
   bool changed_ = false;
   QChart *chart_;
   std::array<QLineSeries *, 4> lines_{};

@@ -1,7 +1,9 @@
 // Cost of one running step: the start-up assembly (92 particles) and a full
 // table of 1000 particles, shells side by side. The step is quadratic in the
 // particle count, so each run also reports the time per pair visited. The
-// energies are timed on the same states, alone and after every step.
+// energies are timed on the same states, alone and after every step, as the
+// program forms them (with a list of the bonds kept from call to call), and
+// alone from the bond table (the list's fallback).
 #include "bench/support/full_table.h"
 #include "simulation/energy.h"
 #include "simulation/time_step.h"
@@ -38,14 +40,26 @@ void BM_StepFullTable(benchmark::State &bench) {
   runSteps(bench, *state);
 }
 
-// The energies of a state that has run for a while after a kick, so that
-// the shell is no longer as built.
-void runEnergies(benchmark::State &bench, SimulationState &state) {
+// A state that has run for a while after a kick, so that the shell is no
+// longer as built.
+void kickAndRun(benchmark::State &bench, SimulationState &state) {
   state.paused = false;
   state.attractionMode = static_cast<physik::AttractionMode>(bench.range(0));
   physik::requestShake(state);
   for (int step = 0; step < 300; ++step)
     physik::stepSimulation(state);
+}
+
+void runEnergies(benchmark::State &bench, SimulationState &state) {
+  kickAndRun(bench, state);
+  const auto bonds = std::make_unique<physik::BondList>();
+  for (auto _ : bench)
+    benchmark::DoNotOptimize(physik::computeEnergies(state, *bonds));
+  bench.counters["particles"] = state.particleCount;
+}
+
+void runEnergiesFromTheTable(benchmark::State &bench, SimulationState &state) {
+  kickAndRun(bench, state);
   for (auto _ : bench)
     benchmark::DoNotOptimize(physik::computeEnergies(state));
   bench.counters["particles"] = state.particleCount;
@@ -54,9 +68,10 @@ void runEnergies(benchmark::State &bench, SimulationState &state) {
 void runStepsWithEnergies(benchmark::State &bench, SimulationState &state) {
   state.paused = false;
   state.attractionMode = static_cast<physik::AttractionMode>(bench.range(0));
+  const auto bonds = std::make_unique<physik::BondList>();
   for (auto _ : bench) {
     physik::stepSimulation(state);
-    benchmark::DoNotOptimize(physik::computeEnergies(state));
+    benchmark::DoNotOptimize(physik::computeEnergies(state, *bonds));
   }
   bench.counters["particles"] = state.particleCount;
 }
@@ -69,6 +84,16 @@ void BM_EnergiesStartUpAssembly(benchmark::State &bench) {
 void BM_EnergiesFullTable(benchmark::State &bench) {
   const auto state = fullTable();
   runEnergies(bench, *state);
+}
+
+void BM_EnergiesFromTheTableStartUpAssembly(benchmark::State &bench) {
+  const auto state = startUpAssembly();
+  runEnergiesFromTheTable(bench, *state);
+}
+
+void BM_EnergiesFromTheTableFullTable(benchmark::State &bench) {
+  const auto state = fullTable();
+  runEnergiesFromTheTable(bench, *state);
 }
 
 void BM_StepWithEnergiesStartUpAssembly(benchmark::State &bench) {
@@ -86,6 +111,8 @@ BENCHMARK(BM_StepStartUpAssembly)->Arg(0)->Arg(2);
 BENCHMARK(BM_StepFullTable)->Arg(0)->Arg(2);
 BENCHMARK(BM_EnergiesStartUpAssembly)->Arg(0)->Arg(1)->Arg(2);
 BENCHMARK(BM_EnergiesFullTable)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(BM_EnergiesFromTheTableStartUpAssembly)->Arg(0)->Arg(2);
+BENCHMARK(BM_EnergiesFromTheTableFullTable)->Arg(0)->Arg(2);
 BENCHMARK(BM_StepWithEnergiesStartUpAssembly)->Arg(0)->Arg(2);
 BENCHMARK(BM_StepWithEnergiesFullTable)->Arg(0)->Arg(2);
 

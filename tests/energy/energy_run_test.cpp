@@ -1,9 +1,11 @@
 // The energies of whole runs: the start-up assembly at rest and kicked, and
-// the fast sum (shell pairs found in slices of z, bonded shell pairs taken
-// back out by the springs) against the plain sum over every pair, on states
-// that wrap, overlap and spread far apart.
+// the fast sum (shell pairs found in a grid of cells, springs from the bond
+// table or from a kept list of the bonds) against the plain sum over every
+// pair, on states that wrap, overlap and spread far apart; single pairs at
+// the grid's edges; a bond list that must notice every change of the bonds.
 #include "simulation/builder.h"
 #include "simulation/energy.h"
+#include "simulation/removal.h"
 #include "simulation/time_step.h"
 #include "tests/support/shell_copies.h"
 #include "tests/timestep/step_fixture.h"
@@ -137,6 +139,131 @@ TEST_P(FastSumTest, EqualsThePlainSumOnAFullTable) {
   physik::requestShake(*state);
   run(*state, 100);
   expectSameEnergies(physik::computeEnergies(*state), plainSum(*state));
+}
+
+// One pair of shell particles among enough others, far away along z, that
+// the shell pairs are sorted into a grid with columns in x and y: the pair
+// alone has a potential, so the fast sum and the plain one are one term
+// each and must be equal to the bit.
+struct GridCase {
+  const char *name;
+  Vector3 a, b;
+  // Whether the step sees the pair within the reach of the attraction.
+  bool inReach;
+};
+
+class ShellGridTest : public testing::TestWithParam<physik::AttractionMode> {};
+
+TEST_P(ShellGridTest, OnePairAtTheGridsEdgesEqualsThePlainSum) {
+  const float cell = 500.0f / 9;
+  const GridCase cases[] = {
+      {"across the wrap in x", {499, 100, 0}, {1, 100, 5}, true},
+      {"across the wrap in x, below 0", {-0.5f, 20, 0}, {492, 20, 3}, true},
+      {"across the wrap in y", {100, 498, 0}, {104, 2, 0}, true},
+      {"across both wraps", {499.5f, 499.5f, 0}, {0.5f, 0.5f, 0}, true},
+      {"across a cell edge", {cell - 1, 10, 0}, {cell + 8, 10, 0}, true},
+      {"across a slice of z", {10, 10, 50.4f}, {10, 10, 59.8f}, true},
+      {"a wrap apart, a period away",
+       {0.5f, 300, 0},
+       {1000.25f, 300, 0},
+       false},
+      {"two periods apart in x", {3, 3, 0}, {1003, 3, 0}, false},
+      {"far out in x", {1e7f, 5, 0}, {1e7f + 8, 5, 0}, true},
+      {"far out in z", {5, 5, 1e6f}, {5, 9, 1e6f + 30}, true},
+      {"beyond 9e15 slices in z", {5, 5, 1e18f}, {9, 5, 1e18f}, true},
+      {"just within the repulsion", {7, 7, 0}, {7, 7, 9.99f}, true},
+      {"just within the attraction", {7, 7, 0}, {7, 49.9f, 0}, true},
+  };
+  for (const GridCase &c : cases) {
+    auto state = makeState();
+    state->attractionMode = GetParam();
+    const int count = 200;
+    for (int i = 1; i <= count; ++i) {
+      state->particles[i].kind = physik::shellKind;
+      state->particles[i].position = {250, 250,
+                                      -1e5f - 200.0f * static_cast<float>(i)};
+      state->particles[i].marked = true;
+    }
+    state->particleCount = count;
+    state->particles[1].position = c.a;
+    state->particles[2].position = c.b;
+    const physik::Energies fast = physik::computeEnergies(*state);
+    const physik::Energies plain = plainSum(*state);
+    EXPECT_EQ(fast.attraction, plain.attraction) << c.name;
+    EXPECT_EQ(fast.repulsion, plain.repulsion) << c.name;
+    EXPECT_EQ(fast.pair, plain.pair) << c.name;
+    const float r = Vektor::vectorLength(
+        physik::wrappedDelta(state->particles[1], state->particles[2]));
+    EXPECT_EQ(r > 0 && r < 50, c.inReach) << c.name;
+    if (c.inReach && GetParam() != physik::AttractionMode::none) {
+      EXPECT_NE(plain.pair, 0) << c.name << ": the pair attracts";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AttractionModes, ShellGridTest,
+    testing::Values(physik::AttractionMode::none,
+                    physik::AttractionMode::markedPairs,
+                    physik::AttractionMode::allPairs),
+    [](const testing::TestParamInfo<physik::AttractionMode> &mode) {
+      return "Mode" + std::to_string(static_cast<int>(mode.param));
+    });
+
+// The list kept from call to call gives the bits of the table read anew,
+// after each change of the bonds, and when they are too many for it.
+TEST(BondListTest, NoticesEveryChangeOfTheBonds) {
+  auto state = runningStartUp(physik::AttractionMode::allPairs);
+  physik::requestShake(*state);
+  run(*state, 50);
+  auto list = std::make_unique<physik::BondList>();
+  const auto expectSame = [&](const char *after) {
+    EXPECT_TRUE(physik::computeEnergies(*state, *list) ==
+                physik::computeEnergies(*state))
+        << after;
+  };
+  expectSame("first listed");
+  const auto setBond = [&](int i, int j, bool value) {
+    state->bonds[i][j] = state->bonds[j][i] = value;
+  };
+  int bondedI = 0, bondedJ = 0;
+  for (int i = 1; i <= state->particleCount && !bondedI; ++i)
+    for (int j = i + 1; j <= state->particleCount && !bondedI; ++j)
+      if (state->bonds[i][j])
+        bondedI = i, bondedJ = j;
+  ASSERT_GT(bondedI, 0);
+  setBond(bondedI, bondedJ, false);
+  expectSame("a bond taken away");
+  setBond(bondedI, bondedJ, true);
+  expectSame("the bond put back");
+  setBond(1, state->particleCount, true);
+  expectSame("a bond to the last particle");
+  physik::removeParticle(*state, 5);
+  expectSame("a particle removed");
+  run(*state, 10);
+  expectSame("steps with the same bonds");
+  physik::bondByDistance(*state, 10, 45);
+  expectSame("bonds by distance");
+}
+
+TEST(BondListTest, MoreBondsThanItHoldsAreReadFromTheTable) {
+  auto state = makeState();
+  const int count = 200;
+  for (int i = 1; i <= count; ++i) {
+    state->particles[i].kind = physik::faceCentreKind;
+    state->particles[i].position = {float(i % 17) * 3, float(i / 17) * 3,
+                                    float(i % 5)};
+    for (int j = 1; j <= count; ++j)
+      state->bonds[i][j] = i != j;
+  }
+  state->particleCount = count;
+  ASSERT_GT(count * (count - 1) / 2, physik::BondList::capacity);
+  auto list = std::make_unique<physik::BondList>();
+  EXPECT_FALSE(list->update(*state));
+  EXPECT_TRUE(physik::computeEnergies(*state, *list) ==
+              physik::computeEnergies(*state));
+  EXPECT_EQ(physik::computeEnergies(*state).spring, plainSum(*state).spring)
+      << "the springs are summed in the plain order";
 }
 
 INSTANTIATE_TEST_SUITE_P(

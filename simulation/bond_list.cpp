@@ -1,0 +1,73 @@
+#include "simulation/bond_list.h"
+
+#include "simulation/bond_scan.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace physik {
+
+// Row i holds its bonds with j > i in the aligned blocks of 16 bytes from
+// the one with entry i + 1 to the one with entry n (the last may reach past
+// the row into the next: still within the table). Rows are read in order, as
+// they lie in memory; differences are gathered without an early exit, which
+// would be a branch per block.
+namespace {
+
+constexpr int blockBytes = 16;
+
+int firstBlock(int i) { return (i + 1) / blockBytes; }
+
+} // namespace
+
+bool BondList::sameAsListed(const SimulationState &state) const {
+  const int n = state.particleCount;
+  if (n != listedCount_)
+    return false;
+  const auto *table = reinterpret_cast<const unsigned char *>(&state.bonds);
+  const auto *copy = reinterpret_cast<const unsigned char *>(&copy_);
+  __m128i differ = _mm_setzero_si128();
+  for (int i = 1; i < n; ++i) {
+    const int row = i * bondscan::rowLength;
+    for (int b = firstBlock(i); b <= n / blockBytes; ++b) {
+      const int at = row + blockBytes * b;
+      differ = _mm_or_si128(
+          differ,
+          _mm_xor_si128(
+              _mm_loadu_si128(reinterpret_cast<const __m128i *>(table + at)),
+              _mm_loadu_si128(reinterpret_cast<const __m128i *>(copy + at))));
+    }
+  }
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) ==
+         0xffff;
+}
+
+void BondList::list(const SimulationState &state) {
+  const int n = state.particleCount;
+  const auto *table = reinterpret_cast<const unsigned char *>(&state.bonds);
+  auto *copy = reinterpret_cast<unsigned char *>(&copy_);
+  count_ = 0;
+  complete_ = true;
+  for (int i = 1; i < n; ++i) {
+    const int first = firstBlock(i) * blockBytes;
+    const int end = (n / blockBytes + 1) * blockBytes;
+    const int at = i * bondscan::rowLength;
+    std::memcpy(copy + at + first, table + at + first, end - first);
+    if (complete_ && count_ + (n - i) > capacity)
+      complete_ = false;
+    if (complete_)
+      bondscan::appendRow(state, i, first_.data(), second_.data(), count_);
+  }
+  if (!complete_)
+    count_ = 0;
+  bondscan::padToFour(first_.data(), second_.data(), count_);
+  listedCount_ = n;
+}
+
+bool BondList::update(const SimulationState &state) {
+  if (!sameAsListed(state))
+    list(state);
+  return complete_;
+}
+
+} // namespace physik

@@ -1,0 +1,45 @@
+// The bonds i < j of a state's bond table as a list in order of i, then j,
+// so that the energies need not read the whole table on every step. It keeps
+// a copy of the upper half of the table's live square and compares it before
+// use: any change (the builder, a removal, a loaded file, undo) lists the
+// bonds anew, with no counter that every writer would have to keep.
+//
+// The owner keeps one per state it follows (about 1 MB: make it once).
+#pragma once
+
+#include "simulation/state.h"
+
+#include <array>
+#include <cstdint>
+
+namespace physik {
+
+class BondList {
+public:
+  static constexpr int capacity = 16384;
+
+  // Brings the list up to date with state's bonds. False when the state has
+  // more bonds than the list holds.
+  bool update(const SimulationState &state);
+
+  int count() const { return count_; }
+  // The pairs first()[k] < second()[k] for k < count(), and three entries
+  // (1, 1) beyond them.
+  const std::int16_t *first() const { return first_.data(); }
+  const std::int16_t *second() const { return second_.data(); }
+
+private:
+  bool sameAsListed(const SimulationState &state) const;
+  void list(const SimulationState &state);
+
+  // Room for a row's sixteen entries written beyond the count.
+  static constexpr int room = capacity + maxParticles + 16;
+  int listedCount_ = -1;
+  bool complete_ = false;
+  int count_ = 0;
+  std::array<std::int16_t, room> first_{};
+  std::array<std::int16_t, room> second_{};
+  std::array<std::array<bool, maxParticles + 1>, maxParticles + 1> copy_{};
+};
+
+} // namespace physik
