@@ -124,12 +124,13 @@ Primitive primitiveOf(const FogCut &cut, const ScenePoint *const *points,
 }
 
 // Fog, depth test and colours as the program sets them, which the argument
-// takes for granted.
+// takes for granted. Any blending keeps black over black black; a logic
+// operation need not.
 bool programsRenderState(const SceneState &state) {
   if (!(static_cast<double>(state.fogEnd) > state.fogStart) ||
       !glIsEnabled(GL_FOG) || !glIsEnabled(GL_DEPTH_TEST) ||
       glIsEnabled(GL_STENCIL_TEST) || glIsEnabled(GL_ALPHA_TEST) ||
-      glIsEnabled(GL_SCISSOR_TEST))
+      glIsEnabled(GL_SCISSOR_TEST) || glIsEnabled(GL_COLOR_LOGIC_OP))
     return false;
   GLint mode = 0, hint = 0, source = 0, depthFunc = 0;
   GLboolean depthWrites = GL_FALSE;
