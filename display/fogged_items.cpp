@@ -40,18 +40,16 @@ struct Window {
 
 Window windowOf(const FogCut &cut, const ScenePoint &point) {
   const double v[4] = {point.position.x, point.position.y, point.position.z, 1};
-  const std::array<double, 16> &m = cut.modelview;
-  const std::array<double, 16> &p = cut.projection;
-  double eye[4];
-  for (int r = 0; r < 4; ++r)
-    eye[r] = m[r] * v[0] + m[4 + r] * v[1] + m[8 + r] * v[2] + m[12 + r] * v[3];
+  const std::array<double, 16> &m = cut.clipFromWorld;
+  const std::array<double, 4> &e = cut.eyeZFromWorld;
+  const double eyeZ = e[0] * v[0] + e[1] * v[1] + e[2] * v[2] + e[3] * v[3];
   double clip[4];
   for (int r = 0; r < 4; ++r)
-    clip[r] = p[r] * eye[0] + p[4 + r] * eye[1] + p[8 + r] * eye[2] +
-              p[12 + r] * eye[3];
+    clip[r] =
+        m[r] * v[0] + m[4 + r] * v[1] + m[8 + r] * v[2] + m[12 + r] * v[3];
   Window w;
-  w.eyeDistance = std::fabs(eye[2]);
-  w.inFront = eye[2] < 0 && clip[3] > 0;
+  w.eyeDistance = std::fabs(eyeZ);
+  w.inFront = eyeZ < 0 && clip[3] > 0;
   if (!w.inFront)
     return w;
   w.x = cut.viewport[0] + (clip[0] / clip[3] * 0.5 + 0.5) * cut.viewport[2];
@@ -196,8 +194,21 @@ FogCut findFogCut(const SceneState &state) {
   FogCut cut;
   if (!programsRenderState(state))
     return cut;
-  glGetDoublev(GL_MODELVIEW_MATRIX, cut.modelview.data());
+  std::array<double, 16> modelview{};
+  glGetDoublev(GL_MODELVIEW_MATRIX, modelview.data());
   glGetDoublev(GL_PROJECTION_MATRIX, cut.projection.data());
+  // Column-major: element (row r, column c) at 4 c + r.
+  for (int c = 0; c < 4; ++c) {
+    for (int r = 0; r < 4; ++r) {
+      double sum = 0;
+      for (int k = 0; k < 4; ++k)
+        sum += cut.projection[static_cast<std::size_t>(4 * k + r)] *
+               modelview[static_cast<std::size_t>(4 * c + k)];
+      cut.clipFromWorld[static_cast<std::size_t>(4 * c + r)] = sum;
+    }
+    cut.eyeZFromWorld[static_cast<std::size_t>(c)] =
+        modelview[static_cast<std::size_t>(4 * c + 2)];
+  }
   GLint viewport[4] = {0, 0, 0, 0};
   glGetIntegerv(GL_VIEWPORT, viewport);
   for (int k = 0; k < 4; ++k)
@@ -207,6 +218,9 @@ FogCut findFogCut(const SceneState &state) {
   bool usable = true;
   double largestOffset = 0;
   forEachDrawnItem(state, [&](const ScenePoint *const *corners, int count) {
+    // Once the frame cannot leave anything out, the rest need not be seen.
+    if (!usable)
+      return;
     const Primitive p = primitiveOf(cut, corners, count);
     if (!p.inFront) {
       usable = false;

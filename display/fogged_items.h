@@ -40,9 +40,12 @@ struct FogCut {
   bool active = false;
   // Window depth (0..1) behind which a fully fogged item is left out.
   double depth = 1;
-  // The renderer's matrices and viewport, read from the context.
-  std::array<double, 16> modelview{};
+  // The renderer's projection and viewport, read from the context; the
+  // projection times the model-view, and the model-view's row that gives
+  // the eye's z.
   std::array<double, 16> projection{};
+  std::array<double, 16> clipFromWorld{};
+  std::array<double, 4> eyeZFromWorld{};
   std::array<double, 4> viewport{};
   // Eye distance from which on the fog factor is 0, with a margin.
   double fogLimit = 0;
