@@ -159,10 +159,12 @@ public:
     surface_.presentStart = surface_.presentEnd = 0;
     ogl::renderScene(form_.scene(), form_.gl());
     const double end = now();
-    // How much the frame left out in the fog, with the render's context and
-    // fog still in place; outside the timed stages (in rest_ms).
-    if (app->counting)
+    // How much a drawn frame left out in the fog, with the render's context
+    // and fog still in place; outside the timed stages (in rest_ms).
+    if (app->counting && surface_.presentEnd > 0) {
       leftOutItems += ogl::leftOutCount(form_.scene());
+      ++drawnFrames;
+    }
     form_.pickUnderPointer();
     form_.drawGauge();
     if (!app->counting)
@@ -180,6 +182,7 @@ public:
   Stage render;
   Stage present;
   long leftOutItems = 0;
+  long drawnFrames = 0;
 
 private:
   SimulationForm &form_;
@@ -307,9 +310,9 @@ void liveTick(benchmark::State &state) {
       state.counters["present_ms"] = stagedTick.present.msEach();
       // Items per frame left out as fully fogged and behind all that shows.
       state.counters["fogged_out"] =
-          stagedTick.render.count > 0
+          stagedTick.drawnFrames > 0
               ? static_cast<double>(stagedTick.leftOutItems) /
-                    static_cast<double>(stagedTick.render.count)
+                    static_cast<double>(stagedTick.drawnFrames)
               : 0;
       // Pick, resolve, gauge and the tick's own calls.
       state.counters["rest_ms"] =
