@@ -1,5 +1,7 @@
 #include "display/draw_items.h"
 
+#include "display/fogged_items.h"
+
 #include "display/frame_memory.h"
 #include "display/frame_overlay.h"
 
@@ -23,7 +25,7 @@ void vertexOf(const ScenePoint &point) {
 // the same current values as when each primitive had its own pair, and the
 // primitives are rasterised in the same order. Names matter only to the
 // pick, which draws points alone and one at a time.
-void drawTriangles(const SceneState &state) {
+void drawTriangles(const SceneState &state, const FogCut &cut) {
   const SceneRecords &records = state.records;
   const DrawList &list = records.drawnTriangles;
   glBegin(GL_TRIANGLES);
@@ -33,6 +35,9 @@ void drawTriangles(const SceneState &state) {
     const ScenePoint *b = referencedPoint(state, t.b);
     const ScenePoint *c = referencedPoint(state, t.c);
     if (a == nullptr || b == nullptr || c == nullptr)
+      continue;
+    const ScenePoint *corners[3] = {a, b, c};
+    if (leftOutInFog(cut, corners, 3))
       continue;
     colourOf(t.look);
     const Vektor::Vector3 &normal = a->normal;
@@ -44,7 +49,7 @@ void drawTriangles(const SceneState &state) {
   glEnd();
 }
 
-void drawLines(const SceneState &state) {
+void drawLines(const SceneState &state, const FogCut &cut) {
   const SceneRecords &records = state.records;
   const DrawList &list = records.drawnLines;
   glBegin(GL_LINES);
@@ -54,6 +59,9 @@ void drawLines(const SceneState &state) {
     const ScenePoint *to = referencedPoint(state, l.to);
     if (from == nullptr || to == nullptr)
       continue;
+    const ScenePoint *ends[2] = {from, to};
+    if (leftOutInFog(cut, ends, 2))
+      continue;
     colourOf(l.look);
     vertexOf(*from);
     vertexOf(*to);
@@ -61,12 +69,15 @@ void drawLines(const SceneState &state) {
   glEnd();
 }
 
-void drawPoints(const SceneState &state) {
+void drawPoints(const SceneState &state, const FogCut &cut) {
   const SceneRecords &records = state.records;
   const DrawList &list = records.drawnPoints;
   glBegin(GL_POINTS);
   for (std::int32_t k = 1; k <= list.count; ++k) {
     const ScenePoint &p = records.points.at[list.numbers[k]];
+    const ScenePoint *point[1] = {&p};
+    if (leftOutInFog(cut, point, 1))
+      continue;
     colourOf(p.look);
     vertexOf(p);
   }
@@ -126,16 +137,19 @@ void drawItems(const SceneState &state, DrawPass pass) {
     drawNamedPoints(state);
     return;
   }
+  // Fully fogged items behind everything that shows leave no trace in the
+  // frame (see fogged_items.h).
+  const FogCut cut = findFogCut(state);
   const bool opaque = trianglesOpaque(state);
   if (opaque)
     glDisable(GL_BLEND);
-  drawTriangles(state);
+  drawTriangles(state, cut);
   // Blending stays on for the rest: smooth lines and points leave partly
   // covered, translucent fragments at their edges.
   if (opaque)
     glEnable(GL_BLEND);
-  drawLines(state);
-  drawPoints(state);
+  drawLines(state, cut);
+  drawPoints(state, cut);
 }
 
 void renderScene(SceneState &state, glBasic::ViewState &gl) {

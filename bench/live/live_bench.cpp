@@ -23,6 +23,7 @@
 //   xvfb-run -a -s "-screen 0 1920x1200x24" build/bench/live_bench
 //       --slow_frame_ms=30   (the same, every tick at least 30 ms)
 #include "display/draw_items.h"
+#include "display/fogged_items.h"
 #include "display/pick.h"
 #include "display/render_state.h"
 #include "display/scene_build.h"
@@ -158,6 +159,12 @@ public:
     surface_.presentStart = surface_.presentEnd = 0;
     ogl::renderScene(form_.scene(), form_.gl());
     const double end = now();
+    // How much a drawn frame left out in the fog, with the render's context
+    // and fog still in place; outside the timed stages (in rest_ms).
+    if (app->counting && surface_.presentEnd > 0) {
+      leftOutItems += ogl::leftOutCount(form_.scene());
+      ++drawnFrames;
+    }
     form_.pickUnderPointer();
     form_.drawGauge();
     if (!app->counting)
@@ -174,6 +181,8 @@ public:
   Stage build;
   Stage render;
   Stage present;
+  long leftOutItems = 0;
+  long drawnFrames = 0;
 
 private:
   SimulationForm &form_;
@@ -299,6 +308,12 @@ void liveTick(benchmark::State &state) {
       state.counters["build_ms"] = stagedTick.build.msEach();
       state.counters["render_ms"] = stagedTick.render.msEach();
       state.counters["present_ms"] = stagedTick.present.msEach();
+      // Items per frame left out as fully fogged and behind all that shows.
+      state.counters["fogged_out"] =
+          stagedTick.drawnFrames > 0
+              ? static_cast<double>(stagedTick.leftOutItems) /
+                    static_cast<double>(stagedTick.drawnFrames)
+              : 0;
       // Pick, resolve, gauge and the tick's own calls.
       state.counters["rest_ms"] =
           app->ticks.msEach() - stagedTick.step.msEach() -
