@@ -95,6 +95,15 @@ inline TwoMasks countedLanes(__m128 r, int k, int count) {
           _mm_castsi128_pd(_mm_unpackhi_epi32(counted, counted))};
 }
 
+// Adds a potential of the four lanes' distances to sum, the counted lanes
+// only, lane by lane in order.
+template <class Potential>
+inline void addCountedLanes(double &sum, const TwoMasks &counted, __m128d low,
+                            __m128d high, Potential potential) {
+  lanes::addInOrder(sum, _mm_and_pd(counted.low, potential(low)));
+  lanes::addInOrder(sum, _mm_and_pd(counted.high, potential(high)));
+}
+
 inline __m128d lowDistances(__m128 r) { return _mm_cvtps_pd(r); }
 inline __m128d highDistances(__m128 r) {
   return _mm_cvtps_pd(lanes::upperHalf(r));
@@ -111,10 +120,8 @@ double springSum(const SimulationState &state, const std::int16_t *first,
   for (int k = 0; k < count; k += 4) {
     const __m128 r = pairDistances(state, first + k, second + k);
     const TwoMasks counted = countedLanes(r, k, count);
-    lanes::addInOrder(sum, _mm_and_pd(counted.low, lanes::springPotentialTwo(
-                                                       lowDistances(r))));
-    lanes::addInOrder(sum, _mm_and_pd(counted.high, lanes::springPotentialTwo(
-                                                        highDistances(r))));
+    addCountedLanes(sum, counted, lowDistances(r), highDistances(r),
+                    lanes::springPotentialTwo);
   }
   return sum;
 }
@@ -421,22 +428,12 @@ void addShellPairs(const SimulationState &state, const ShellGrid &grid,
         _mm_and_pd(counted.high,
                    _mm_load_pd(reinterpret_cast<const double *>(&unbonded[2])));
     const __m128d low = lowDistances(r), high = highDistances(r);
-    if (terms.repulsion) {
-      lanes::addInOrder(
-          sums.repulsion,
-          _mm_and_pd(counted.low, lanes::repulsionPotentialTwo(low)));
-      lanes::addInOrder(
-          sums.repulsion,
-          _mm_and_pd(counted.high, lanes::repulsionPotentialTwo(high)));
-    }
-    if (terms.attraction) {
-      lanes::addInOrder(
-          sums.attraction,
-          _mm_and_pd(counted.low, lanes::attractionPotentialTwo(low)));
-      lanes::addInOrder(
-          sums.attraction,
-          _mm_and_pd(counted.high, lanes::attractionPotentialTwo(high)));
-    }
+    if (terms.repulsion)
+      addCountedLanes(sums.repulsion, counted, low, high,
+                      lanes::repulsionPotentialTwo);
+    if (terms.attraction)
+      addCountedLanes(sums.attraction, counted, low, high,
+                      lanes::attractionPotentialTwo);
   }
   batch.count = 0;
 }
