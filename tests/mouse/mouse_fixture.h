@@ -8,6 +8,7 @@
 #include "display/pick.h"
 #include "display/render_state.h"
 #include "tests/support/form_controls.h"
+#include "tests/support/mouse_events.h"
 #include "tests/support/recording_messages.h"
 #include "tests/support/shown_form.h"
 #include "window/axis_picturebox.h"
@@ -39,36 +40,25 @@ protected:
     return testsupport::child<ViewPicture>(*form, "anzeigePicture");
   }
 
-  // A real mouse event at (x, y) of the view's drawing area. `button` is
-  // the button pressed or released (NoButton for a move), `held` the
-  // buttons down while it happens.
-  void send(QWidget *target, QPoint origin, QEvent::Type type, QPointF at,
-            Qt::MouseButton button, Qt::MouseButtons held,
-            Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    const QPointF local = at + QPointF(origin);
-    QMouseEvent event(type, local, target->mapToGlobal(local), button, held,
-                      modifiers);
-    QApplication::sendEvent(target, &event);
-  }
   void press(QPointF at, Qt::MouseButton button,
              Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    send(view(), view()->contentsRect().topLeft(), QEvent::MouseButtonPress, at,
-         button, button, modifiers);
+    testsupport::sendMouseInContents(*view(), QEvent::MouseButtonPress, at,
+                                     button, button, modifiers);
   }
   void release(QPointF at, Qt::MouseButton button) {
-    send(view(), view()->contentsRect().topLeft(), QEvent::MouseButtonRelease,
-         at, button, Qt::NoButton);
+    testsupport::sendMouseInContents(*view(), QEvent::MouseButtonRelease, at,
+                                     button, Qt::NoButton);
   }
   void move(QPointF at, Qt::MouseButtons held = Qt::NoButton,
             Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    send(view(), view()->contentsRect().topLeft(), QEvent::MouseMove, at,
-         Qt::NoButton, held, modifiers);
+    testsupport::sendMouseInContents(*view(), QEvent::MouseMove, at,
+                                     Qt::NoButton, held, modifiers);
   }
   void dragOnGauge(QPointF at, Qt::MouseButtons held) {
     AxisPicturebox *gauge =
         testsupport::child<AxisPicturebox>(*form, "AxisPicturebox");
-    send(gauge, gauge->contentsRect().topLeft(), QEvent::MouseMove, at,
-         Qt::NoButton, held);
+    testsupport::sendMouseInContents(*gauge, QEvent::MouseMove, at,
+                                     Qt::NoButton, held);
   }
 
   // Where a particle lies in the 3-D view, in pixels of the drawing area,

@@ -9,6 +9,7 @@
 #include "display/pick.h"
 #include "display/render_state.h"
 #include "simulation/time_step.h"
+#include "tests/support/mouse_events.h"
 #include "tests/support/recording_messages.h"
 #include "tests/support/shown_form.h"
 #include "window/message_box.h"
@@ -47,10 +48,8 @@ protected:
   void send(QEvent::Type type, QPointF at, Qt::MouseButton button,
             Qt::MouseButtons held,
             Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    const QPointF local = at + QPointF(view()->contentsRect().topLeft());
-    QMouseEvent event(type, local, view()->mapToGlobal(local), button, held,
-                      modifiers);
-    QApplication::sendEvent(view(), &event);
+    testsupport::sendMouseInContents(*view(), type, at, button, held,
+                                     modifiers);
   }
 
   // The particle nearest the eye, and where it lies on the view.

@@ -2,6 +2,7 @@
 // which button and modifier codes and where.
 #pragma once
 
+#include "tests/support/mouse_events.h"
 #include "window/mouse_codes.h"
 #include "window/view_picture.h"
 
@@ -54,10 +55,7 @@ protected:
   // Sends a real Qt mouse event at (x, y) of the drawing area.
   void send(QEvent::Type type, QPointF at, Qt::MouseButton button,
             Qt::MouseButtons held, Qt::KeyboardModifiers modifiers) {
-    const QPointF local = at + QPointF(view.contentsRect().topLeft());
-    QMouseEvent event(type, local, view.mapToGlobal(local), button, held,
-                      modifiers);
-    QApplication::sendEvent(&view, &event);
+    testsupport::sendMouseInContents(view, type, at, button, held, modifiers);
   }
 
   // The same, sent to the GL window, which covers the drawing area.

@@ -5,6 +5,7 @@
 
 #include "tests/support/form_controls.h"
 #include "tests/support/manual_time.h"
+#include "tests/support/mouse_events.h"
 #include "tests/support/recording_messages.h"
 #include "tests/support/shown_form.h"
 #include "tests/support/state_bits.h"
@@ -47,10 +48,8 @@ public:
   void mouse(QEvent::Type type, QPointF at, Qt::MouseButton button,
              Qt::MouseButtons held,
              Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    const QPointF local = at + QPointF(view()->contentsRect().topLeft());
-    QMouseEvent event(type, local, view()->mapToGlobal(local), button, held,
-                      modifiers);
-    QApplication::sendEvent(view(), &event);
+    testsupport::sendMouseInContents(*view(), type, at, button, held,
+                                     modifiers);
   }
   void press(QPointF at, Qt::MouseButton button) {
     mouse(QEvent::MouseButtonPress, at, button, button);
