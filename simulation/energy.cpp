@@ -201,27 +201,34 @@ struct ShellGrid {
   int cells() const { return columns * columns * layers; }
 };
 
+// The whole number at or below x, when |x| < 9e15; otherwise (x not finite,
+// or so far out that floats there are further apart than any reach, so only
+// particles with equal coordinates can be in reach of each other) false,
+// and the caller puts the particle in piece 0 for all of them to share.
+inline bool wholeAtOrBelow(double x, std::int64_t &whole) {
+  if (!(std::fabs(x) < 9e15))
+    return false;
+  whole = static_cast<std::int64_t>(x);
+  whole -= x < double(whole);
+  return true;
+}
+
 // Position in [0, parts) of a coordinate in a period cut into `parts`
-// pieces; a coordinate that is not finite, or beyond 9e15 periods, is put in
-// piece 0: floats there are further apart than any reach, so only particles
-// with equal coordinates can be in reach of each other, and they share it.
+// pieces.
 inline int pieceOf(float v, double inversePeriod, int parts) {
   const double periods = double(v) * inversePeriod;
-  if (!(std::fabs(periods) < 9e15))
+  std::int64_t whole;
+  if (!wholeAtOrBelow(periods, whole))
     return 0;
-  auto whole = static_cast<std::int64_t>(periods);
-  whole -= periods < double(whole);
   const int piece = int((periods - double(whole)) * parts);
   return std::min(piece, parts - 1);
 }
 
 // Slice of z folded onto the layers (a power of two).
 inline int layerOf(float z, double inverseWidth, int layers) {
-  const double slices = double(z) * inverseWidth;
-  if (!(std::fabs(slices) < 9e15))
+  std::int64_t slice;
+  if (!wholeAtOrBelow(double(z) * inverseWidth, slice))
     return 0;
-  auto slice = static_cast<std::int64_t>(slices);
-  slice -= slices < double(slice);
   return int(slice & (layers - 1));
 }
 
