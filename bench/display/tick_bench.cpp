@@ -1,6 +1,7 @@
 // The timer tick with the 3-D view on the start-up assembly, stage by stage,
 // in a 1038 x 667 view. Run under Xvfb:
 //   xvfb-run -a -s "-screen 0 1920x1200x24" build/bench/display_tick_bench
+#include "display/camera_moves.h"
 #include "display/draw_items.h"
 #include "display/frame_memory.h"
 #include "display/pick.h"
@@ -100,16 +101,28 @@ void BM_BuildScene(benchmark::State &state) {
 }
 BENCHMARK(BM_BuildScene)->Unit(benchmark::kMillisecond);
 
-// A frame drawn and presented in full, as after every running step.
+// A frame drawn and presented in full, as after every running step: at the
+// start-up projection, and zoomed in as far as the zoom goes.
 void BM_RenderScene(benchmark::State &state) {
+  const glBasic::ViewState startUp = tick->gl;
+  if (static_cast<float>(state.range(0)) == glBasic::narrowestView)
+    glBasic::setProjection(tick->gl, glBasic::narrowestView, glBasic::zoomNear,
+                           glBasic::zoomFar);
   ogl::buildScene(*tick->scene, tick->gl.cameraFrame, *tick->sim);
   for (auto _ : state) {
     ogl::forgetFrameOnShow(*tick->scene);
     ogl::renderScene(*tick->scene, tick->gl);
     glFinish();
   }
+  glBasic::setProjection(tick->gl, static_cast<float>(startUp.fovY),
+                         static_cast<float>(startUp.zNear),
+                         static_cast<float>(startUp.zFar));
 }
-BENCHMARK(BM_RenderScene)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderScene)
+    ->ArgName("field_of_view")
+    ->Arg(80)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond);
 
 // The same frame again, as in a paused run: only the comparison with the
 // frame on show.
