@@ -24,7 +24,7 @@ bool EnergyRecorder::afterStep(const physik::SimulationState &sim,
 
 bool EnergyRecorder::writeRow(const physik::SimulationState &sim) {
   series::writeEnergyCsvRow(out_, sim.stepCount,
-                            physik::computeEnergies(sim, *bonds_));
+                            physik::computeEnergies(sim, *workspace_));
   return static_cast<bool>(out_);
 }
 

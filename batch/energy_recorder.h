@@ -3,7 +3,7 @@
 #pragma once
 
 #include "batch/run_steps.h"
-#include "simulation/bond_list.h"
+#include "simulation/energy.h"
 
 #include <fstream>
 #include <memory>
@@ -29,9 +29,10 @@ private:
 
   std::ofstream out_;
   std::string path_;
-  // The bonds of the run, listed once and again only when they change.
-  std::unique_ptr<physik::BondList> bonds_ =
-      std::make_unique<physik::BondList>();
+  // The bonds and near shell pairs of the run, listed again only when they
+  // change.
+  std::unique_ptr<physik::EnergyWorkspace> workspace_ =
+      std::make_unique<physik::EnergyWorkspace>();
 };
 
 } // namespace batch

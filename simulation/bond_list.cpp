@@ -61,7 +61,12 @@ void BondList::list(const SimulationState &state) {
   if (!complete_)
     count_ = 0;
   bondscan::padToFour(first_.data(), second_.data(), count_);
+  for (int k = 0; k < count_ + 3; ++k) {
+    firstAt_[k] = particleByteOffset(first_[k]);
+    secondAt_[k] = particleByteOffset(second_[k]);
+  }
   listedCount_ = n;
+  ++listing_;
 }
 
 bool BondList::update(const SimulationState &state) {

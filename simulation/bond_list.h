@@ -23,10 +23,13 @@ public:
   bool update(const SimulationState &state);
 
   int count() const { return count_; }
-  // The pairs first()[k] < second()[k] for k < count(), and three entries
-  // (1, 1) beyond them.
-  const std::int16_t *first() const { return first_.data(); }
-  const std::int16_t *second() const { return second_.data(); }
+  // Counts the listings: changes whenever the bonds changed since the last
+  // update, so that what depends on them can tell.
+  std::uint64_t listing() const { return listing_; }
+  // The pairs i < j for k < count(), as the byte offsets of i and j, and
+  // three entries (1, 1) beyond them.
+  const std::int32_t *firstAt() const { return firstAt_.data(); }
+  const std::int32_t *secondAt() const { return secondAt_.data(); }
 
 private:
   bool sameAsListed(const SimulationState &state) const;
@@ -35,10 +38,13 @@ private:
   // Room for a row's sixteen entries written beyond the count.
   static constexpr int room = capacity + maxParticles + 16;
   int listedCount_ = -1;
+  std::uint64_t listing_ = 0;
   bool complete_ = false;
   int count_ = 0;
   std::array<std::int16_t, room> first_{};
   std::array<std::int16_t, room> second_{};
+  std::array<std::int32_t, room> firstAt_{};
+  std::array<std::int32_t, room> secondAt_{};
   std::array<std::array<bool, maxParticles + 1>, maxParticles + 1> copy_{};
 };
 

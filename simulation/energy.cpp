@@ -4,7 +4,9 @@
 #include "simulation/bond_scan.h"
 #include "simulation/energy_lanes.h"
 #include "simulation/force_laws.h"
+#include "simulation/order_free_sum.h"
 #include "simulation/pair_offset.h"
+#include "simulation/shell_pair_list.h"
 
 #include <algorithm>
 #include <array>
@@ -58,37 +60,49 @@ struct PairBatch {
   int count = 0;
 };
 
-// Positions of four particles, each loaded with the float after it (the
-// first component of the velocity), which the offsets ignore.
-inline __m128 positionAndNext(const Particle &p) {
-  static_assert(offsetof(Particle, position) + sizeof(Vektor::Vector3) + 4 <=
-                sizeof(Particle));
-  return _mm_loadu_ps(&p.position.x);
+// A particle by its index, or by where it lies in the table (the kept
+// lists hold these, so that reading a pair needs no multiplication).
+inline const Particle &particleOf(const SimulationState &state,
+                                  std::int16_t index) {
+  return state.particles[index];
+}
+inline const Particle &particleOf(const SimulationState &state,
+                                  std::int32_t byteOffset) {
+  return *reinterpret_cast<const Particle *>(
+      reinterpret_cast<const char *>(state.particles.data()) + byteOffset);
 }
 
 // The step's distance of the pairs first[k], second[k] for k < 4.
-inline __m128 pairDistances(const SimulationState &state,
-                            const std::int16_t *first,
-                            const std::int16_t *second) {
+template <class Index>
+inline __m128 pairDistances(const SimulationState &state, const Index *first,
+                            const Index *second) {
   __m128 a[4], b[4];
   for (int lane = 0; lane < 4; ++lane) {
-    a[lane] = positionAndNext(state.particles[first[lane]]);
-    b[lane] = positionAndNext(state.particles[second[lane]]);
+    a[lane] = lanes::positionAndNext(particleOf(state, first[lane]));
+    b[lane] = lanes::positionAndNext(particleOf(state, second[lane]));
   }
   const lanes::Offsets d = lanes::offsetsFour(a, b);
   return lanes::stepDistanceFour(d.x, d.y, d.z);
 }
 
-// Lanes k ... k + 3 that hold a pair of the batch and whose distance is not 0
-// (a pair on top of each other has no force and no potential), as two masks
-// of double lanes.
+// Calls group(k, inBatch) for k = 0, 4, ... below count, with the mask of the
+// lanes k ... k + 3 below the count: all but in the last group.
+template <class Group> inline void forGroupsOfFour(int count, Group group) {
+  int k = 0;
+  for (; k + 4 <= count; k += 4)
+    group(k, _mm_set1_epi32(-1));
+  if (k < count)
+    group(k, _mm_cmplt_epi32(_mm_set_epi32(3, 2, 1, 0),
+                             _mm_set1_epi32(count - k)));
+}
+
+// The lanes that hold a pair of the batch and whose distance is not 0 (a
+// pair on top of each other has no force and no potential), as two masks of
+// double lanes.
 struct TwoMasks {
   __m128d low, high;
 };
-inline TwoMasks countedLanes(__m128 r, int k, int count) {
-  const __m128i lane =
-      _mm_add_epi32(_mm_set1_epi32(k), _mm_set_epi32(3, 2, 1, 0));
-  const __m128i inBatch = _mm_cmplt_epi32(lane, _mm_set1_epi32(count));
+inline TwoMasks countedLanes(__m128 r, __m128i inBatch) {
   const __m128i nonZero = _mm_castps_si128(_mm_cmpneq_ps(r, _mm_setzero_ps()));
   const __m128i counted = _mm_and_si128(inBatch, nonZero);
   return {_mm_castsi128_pd(_mm_unpacklo_epi32(counted, counted)),
@@ -115,14 +129,15 @@ void padPairs(std::int16_t *first, std::int16_t *second, int count) {
 
 // The springs of the pairs first[k], second[k] for k < count, in order;
 // three entries past the count must hold valid indices.
-double springSum(const SimulationState &state, const std::int16_t *first,
-                 const std::int16_t *second, int count, double sum) {
-  for (int k = 0; k < count; k += 4) {
+template <class Index>
+double springSum(const SimulationState &state, const Index *first,
+                 const Index *second, int count, double sum) {
+  forGroupsOfFour(count, [&](int k, __m128i inBatch) {
     const __m128 r = pairDistances(state, first + k, second + k);
-    const TwoMasks counted = countedLanes(r, k, count);
+    const TwoMasks counted = countedLanes(r, inBatch);
     addCountedLanes(sum, counted, lowDistances(r), highDistances(r),
                     lanes::springPotentialTwo);
-  }
+  });
   return sum;
 }
 
@@ -151,7 +166,7 @@ double springEnergy(const SimulationState &state) {
 double springEnergy(const SimulationState &state, BondList &bonds) {
   if (!bonds.update(state))
     return springEnergy(state);
-  return springSum(state, bonds.first(), bonds.second(), bonds.count(), 0);
+  return springSum(state, bonds.firstAt(), bonds.secondAt(), bonds.count(), 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -404,36 +419,43 @@ struct SweepTerms {
   bool attraction = false;
 };
 
+// The pair sums do not depend on the order of the pairs (see
+// order_free_sum.h): the grid's order and a kept list's give the same bits.
 struct PairSums {
-  double attraction = 0;
-  double repulsion = 0;
+  lanes::OrderFreeSum attraction;
+  lanes::OrderFreeSum repulsion;
 };
 
-// The batch holds entries of the grid; they become particle indices here.
-void addShellPairs(const SimulationState &state, const ShellGrid &grid,
-                   PairBatch &batch, SweepTerms terms, PairSums &sums) {
-  for (int k = 0; k < batch.count; ++k) {
-    const int a = grid.index[batch.first[k]];
-    const int b = grid.index[batch.second[k]];
-    batch.first[k] = std::int16_t(std::min(a, b));
-    batch.second[k] = std::int16_t(std::max(a, b));
-  }
-  padPairs(batch.first.data(), batch.second.data(), batch.count);
-  for (int k = 0; k < batch.count; k += 4) {
-    const __m128 r =
-        pairDistances(state, batch.first.data() + k, batch.second.data() + k);
-    TwoMasks counted = countedLanes(r, k, batch.count);
-    // A bonded pair has its spring and nothing else.
-    alignas(16) std::array<std::int64_t, 4> unbonded;
-    for (int lane = 0; lane < 4; ++lane)
-      unbonded[lane] = -std::int64_t(
-          !state.bonds[batch.first[k + lane]][batch.second[k + lane]]);
-    counted.low =
-        _mm_and_pd(counted.low,
-                   _mm_load_pd(reinterpret_cast<const double *>(&unbonded[0])));
-    counted.high =
-        _mm_and_pd(counted.high,
-                   _mm_load_pd(reinterpret_cast<const double *>(&unbonded[2])));
+template <class Potential>
+inline void addCountedLanes(lanes::OrderFreeSum &sum, const TwoMasks &counted,
+                            __m128d low, __m128d high, Potential potential) {
+  sum.add(_mm_and_pd(counted.low, potential(low)));
+  sum.add(_mm_and_pd(counted.high, potential(high)));
+}
+
+// The potentials of the shell pairs first[k] < second[k] for k < count;
+// three entries past the count must hold valid indices. With `checkBonds`,
+// a bonded pair is left out (it has its spring and nothing else); a kept
+// list holds no bonded pairs.
+template <bool checkBonds, class Index>
+void addPairs(const SimulationState &state, const Index *first,
+              const Index *second, int count, SweepTerms terms,
+              PairSums &sums) {
+  forGroupsOfFour(count, [&](int k, __m128i inBatch) {
+    const __m128 r = pairDistances(state, first + k, second + k);
+    TwoMasks counted = countedLanes(r, inBatch);
+    if constexpr (checkBonds) {
+      alignas(16) std::array<std::int64_t, 4> unbonded;
+      for (int lane = 0; lane < 4; ++lane)
+        unbonded[lane] =
+            -std::int64_t(!state.bonds[first[k + lane]][second[k + lane]]);
+      counted.low = _mm_and_pd(
+          counted.low,
+          _mm_load_pd(reinterpret_cast<const double *>(&unbonded[0])));
+      counted.high = _mm_and_pd(
+          counted.high,
+          _mm_load_pd(reinterpret_cast<const double *>(&unbonded[2])));
+    }
     const __m128d low = lowDistances(r), high = highDistances(r);
     if (terms.repulsion)
       addCountedLanes(sums.repulsion, counted, low, high,
@@ -441,8 +463,18 @@ void addShellPairs(const SimulationState &state, const ShellGrid &grid,
     if (terms.attraction)
       addCountedLanes(sums.attraction, counted, low, high,
                       lanes::attractionPotentialTwo);
+  });
+}
+
+// The batch holds entries of the grid; they become particle indices i < j.
+void toParticlePairs(const ShellGrid &grid, PairBatch &batch) {
+  for (int k = 0; k < batch.count; ++k) {
+    const int a = grid.index[batch.first[k]];
+    const int b = grid.index[batch.second[k]];
+    batch.first[k] = std::int16_t(std::min(a, b));
+    batch.second[k] = std::int16_t(std::max(a, b));
   }
-  batch.count = 0;
+  padPairs(batch.first.data(), batch.second.data(), batch.count);
 }
 
 // Cells cx - 1 ... cx + 1 of the row that starts at cell `row` (the one cell
@@ -470,12 +502,18 @@ inline void visitRowAround(const ShellGrid &grid, int row, int cx,
 // partners are the entries after it in its own cell, the cell after it in x,
 // the three cells around it in the next row of y, and the nine cells around
 // it in the next layer of z; with one column, the entries after it in its own
-// layer and in the next slicesPerReach layers.
-template <class Take>
-void sweepShellPairs(const SimulationState &state, float reach, Take take,
-                     SweepTerms terms, PairSums &sums) {
+// layer and in the next slicesPerReach layers. The pairs are handed to
+// `flush` as particle indices, a batch at a time.
+template <class Flush>
+void sweepShellPairs(const SimulationState &state, float reach, bool markedOnly,
+                     Flush flush) {
   ShellGrid grid;
-  fillGrid(state, reach, take, grid);
+  fillGrid(
+      state, reach,
+      [markedOnly](const Particle &p) {
+        return p.kind == shellKind && (p.marked || !markedOnly);
+      },
+      grid);
   PairBatch batch;
   int count = 0;
   const float limit = reach * reach;
@@ -484,7 +522,8 @@ void sweepShellPairs(const SimulationState &state, float reach, Take take,
   for (int s = 0; s < grid.count; ++s) {
     if (count + grid.count + 8 > batchCapacity) {
       batch.count = count;
-      addShellPairs(state, grid, batch, terms, sums);
+      toParticlePairs(grid, batch);
+      flush(batch);
       count = 0;
     }
     const int c = grid.cell[s];
@@ -524,7 +563,8 @@ void sweepShellPairs(const SimulationState &state, float reach, Take take,
     }
   }
   batch.count = count;
-  addShellPairs(state, grid, batch, terms, sums);
+  toParticlePairs(grid, batch);
+  flush(batch);
 }
 
 } // namespace
@@ -562,31 +602,92 @@ double repulsionPotential(double r) {
 
 namespace {
 
-Energies energiesWithSprings(const SimulationState &state, double spring) {
-  const double kinetic = kineticEnergy(state);
-  PairSums sums;
-  const auto shell = [](const Particle &p) { return p.kind == shellKind; };
-  switch (state.attractionMode) {
+// The sweeps of shell pairs of each mode: which particles, how far, which
+// potentials.
+struct Sweep {
+  bool markedOnly = false;
+  float reach = 0;
+  SweepTerms terms;
+};
+struct Sweeps {
+  std::array<Sweep, ShellPairList::sweeps> sweep;
+  int count = 0;
+};
+
+Sweeps sweepsOf(AttractionMode mode) {
+  switch (mode) {
   case AttractionMode::none:
-    sweepShellPairs(state, repellingReach, shell, {true, false}, sums);
     break;
   case AttractionMode::markedPairs:
-    sweepShellPairs(state, repellingReach, shell, {true, false}, sums);
-    sweepShellPairs(
-        state, attractingReach,
-        [](const Particle &p) { return p.kind == shellKind && p.marked; },
-        {false, true}, sums);
-    break;
+    return {{{{false, repellingReach, {true, false}},
+              {true, attractingReach, {false, true}}}},
+            2};
   case AttractionMode::allPairs:
-    sweepShellPairs(state, attractingReach, shell, {true, true}, sums);
-    break;
+    return {{{{false, attractingReach, {true, true}}}}, 1};
   }
-  const double pair = sums.attraction + sums.repulsion;
+  return {{{{false, repellingReach, {true, false}}}}, 1};
+}
+
+// The pair sums from a grid of cells.
+PairSums shellPairSums(const SimulationState &state) {
+  PairSums sums;
+  const Sweeps sweeps = sweepsOf(state.attractionMode);
+  for (int k = 0; k < sweeps.count; ++k) {
+    const Sweep &sweep = sweeps.sweep[k];
+    sweepShellPairs(
+        state, sweep.reach, sweep.markedOnly, [&](const PairBatch &batch) {
+          addPairs<true>(state, batch.first.data(), batch.second.data(),
+                         batch.count, sweep.terms, sums);
+        });
+  }
+  return sums;
+}
+
+// Lists the unbonded pairs of each sweep within its reach plus the skin.
+void buildShellPairList(const SimulationState &state, ShellPairList &list,
+                        std::uint64_t bondListing) {
+  if (!list.startBuild(state, bondListing))
+    return;
+  const Sweeps sweeps = sweepsOf(state.attractionMode);
+  for (int k = 0; k < sweeps.count; ++k) {
+    const Sweep &sweep = sweeps.sweep[k];
+    sweepShellPairs(state, sweep.reach + ShellPairList::skin, sweep.markedOnly,
+                    [&](const PairBatch &batch) {
+                      for (int p = 0; p < batch.count; ++p) {
+                        const int i = batch.first[p], j = batch.second[p];
+                        if (!state.bonds[i][j])
+                          list.append(k, i, j);
+                      }
+                    });
+  }
+  list.finishBuild();
+}
+
+// The pair sums from a kept list, built anew when it is not current, or from
+// the grid when the list is not usable.
+PairSums shellPairSums(const SimulationState &state, ShellPairList &list,
+                       std::uint64_t bondListing) {
+  if (!list.current(state, bondListing))
+    buildShellPairList(state, list, bondListing);
+  if (!list.usable())
+    return shellPairSums(state);
+  PairSums sums;
+  const Sweeps sweeps = sweepsOf(state.attractionMode);
+  for (int k = 0; k < sweeps.count; ++k)
+    addPairs<false>(state, list.firstAt(k), list.secondAt(k), list.count(k),
+                    sweeps.sweep[k].terms, sums);
+  return sums;
+}
+
+Energies energiesOf(double kinetic, double spring, const PairSums &sums) {
+  const double attraction = sums.attraction.value();
+  const double repulsion = sums.repulsion.value();
+  const double pair = attraction + repulsion;
   Energies e;
   e.kinetic = float(kinetic);
   e.spring = float(spring);
-  e.attraction = float(sums.attraction);
-  e.repulsion = float(sums.repulsion);
+  e.attraction = float(attraction);
+  e.repulsion = float(repulsion);
   e.pair = float(pair);
   e.total = float(kinetic + spring + pair);
   return e;
@@ -595,11 +696,16 @@ Energies energiesWithSprings(const SimulationState &state, double spring) {
 } // namespace
 
 Energies computeEnergies(const SimulationState &state) {
-  return energiesWithSprings(state, springEnergy(state));
+  return energiesOf(kineticEnergy(state), springEnergy(state),
+                    shellPairSums(state));
 }
 
-Energies computeEnergies(const SimulationState &state, BondList &bonds) {
-  return energiesWithSprings(state, springEnergy(state, bonds));
+Energies computeEnergies(const SimulationState &state,
+                         EnergyWorkspace &workspace) {
+  const double spring = springEnergy(state, workspace.bonds);
+  return energiesOf(
+      kineticEnergy(state), spring,
+      shellPairSums(state, workspace.shellPairs, workspace.bonds.listing()));
 }
 
 } // namespace physik

@@ -37,6 +37,7 @@
 #pragma once
 
 #include "simulation/bond_list.h"
+#include "simulation/shell_pair_list.h"
 #include "simulation/state.h"
 
 namespace physik {
@@ -60,13 +61,23 @@ double springPotential(double r);
 double attractionPotential(double r);
 double repulsionPotential(double r);
 
+// What the energies keep from call to call for one state: the list of its
+// bonds and the list of its shell pairs within reach. About 1.3 MB: the owner
+// makes it once.
+struct EnergyWorkspace {
+  BondList bonds;
+  ShellPairList shellPairs;
+};
+
 // The energies of the live particles in `state`. Allocates nothing and
-// changes nothing; the sums are formed in double and rounded once: the
-// kinetic energy and the springs in order of index, the shell pairs in the
-// order in which a grid of cells finds them.
+// changes nothing; the kinetic energy and the springs are summed in double
+// in order of index, the shell pairs in a sum that does not depend on their
+// order (order_free_sum.h), each rounded once.
 Energies computeEnergies(const SimulationState &state);
-// The same, with the springs taken from a list of the bonds that `bonds`
-// keeps up to date (the same bits; faster when called again and again).
-Energies computeEnergies(const SimulationState &state, BondList &bonds);
+// The same bits, with the springs taken from the workspace's list of the
+// bonds and the shell pairs from its list of the pairs within reach, each
+// brought up to date as needed (faster when called again and again).
+Energies computeEnergies(const SimulationState &state,
+                         EnergyWorkspace &workspace);
 
 } // namespace physik

@@ -20,8 +20,11 @@
 
 #include "simulation/force_laws.h"
 #include "simulation/pair_offset.h"
+#include "simulation/state.h"
 
 #include <emmintrin.h>
+
+#include <cstddef>
 
 namespace physik::lanes {
 
@@ -45,6 +48,14 @@ inline __m128d squaredLengthTwo(__m128 x, __m128 y, __m128 z) {
 }
 
 inline __m128 upperHalf(__m128 v) { return _mm_movehl_ps(v, v); }
+
+// A particle's position, loaded with the float after it (the first component
+// of the velocity), which the offsets ignore.
+inline __m128 positionAndNext(const Particle &p) {
+  static_assert(offsetof(Particle, position) + sizeof(Vektor::Vector3) + 4 <=
+                sizeof(Particle));
+  return _mm_loadu_ps(&p.position.x);
+}
 
 // The step's distance of four pairs from their unwrapped float offsets.
 inline __m128 stepDistanceFour(__m128 dx, __m128 dy, __m128 dz) {

@@ -46,6 +46,13 @@ struct Particle {
   bool marked = false;
 };
 
+// Where particle i lies in a table of particles, in bytes: the energies' kept
+// lists hold pairs in this form, so that reading them needs no
+// multiplication.
+inline std::int32_t particleByteOffset(int i) {
+  return std::int32_t(i * std::int32_t(sizeof(Particle)));
+}
+
 // Three pairwise bonded particles; as built, a < b < c.
 struct TriangleRef {
   std::int32_t a = 0;

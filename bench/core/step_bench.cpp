@@ -52,9 +52,9 @@ void kickAndRun(benchmark::State &bench, SimulationState &state) {
 
 void runEnergies(benchmark::State &bench, SimulationState &state) {
   kickAndRun(bench, state);
-  const auto bonds = std::make_unique<physik::BondList>();
+  const auto workspace = std::make_unique<physik::EnergyWorkspace>();
   for (auto _ : bench)
-    benchmark::DoNotOptimize(physik::computeEnergies(state, *bonds));
+    benchmark::DoNotOptimize(physik::computeEnergies(state, *workspace));
   bench.counters["particles"] = state.particleCount;
 }
 
@@ -68,10 +68,10 @@ void runEnergiesFromTheTable(benchmark::State &bench, SimulationState &state) {
 void runStepsWithEnergies(benchmark::State &bench, SimulationState &state) {
   state.paused = false;
   state.attractionMode = static_cast<physik::AttractionMode>(bench.range(0));
-  const auto bonds = std::make_unique<physik::BondList>();
+  const auto workspace = std::make_unique<physik::EnergyWorkspace>();
   for (auto _ : bench) {
     physik::stepSimulation(state);
-    benchmark::DoNotOptimize(physik::computeEnergies(state, *bonds));
+    benchmark::DoNotOptimize(physik::computeEnergies(state, *workspace));
   }
   bench.counters["particles"] = state.particleCount;
 }

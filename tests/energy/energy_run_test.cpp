@@ -216,9 +216,9 @@ TEST(BondListTest, NoticesEveryChangeOfTheBonds) {
   auto state = runningStartUp(physik::AttractionMode::allPairs);
   physik::requestShake(*state);
   run(*state, 50);
-  auto list = std::make_unique<physik::BondList>();
+  auto workspace = std::make_unique<physik::EnergyWorkspace>();
   const auto expectSame = [&](const char *after) {
-    EXPECT_TRUE(physik::computeEnergies(*state, *list) ==
+    EXPECT_TRUE(physik::computeEnergies(*state, *workspace) ==
                 physik::computeEnergies(*state))
         << after;
   };
@@ -258,9 +258,9 @@ TEST(BondListTest, MoreBondsThanItHoldsAreReadFromTheTable) {
   }
   state->particleCount = count;
   ASSERT_GT(count * (count - 1) / 2, physik::BondList::capacity);
-  auto list = std::make_unique<physik::BondList>();
-  EXPECT_FALSE(list->update(*state));
-  EXPECT_TRUE(physik::computeEnergies(*state, *list) ==
+  auto workspace = std::make_unique<physik::EnergyWorkspace>();
+  EXPECT_FALSE(workspace->bonds.update(*state));
+  EXPECT_TRUE(physik::computeEnergies(*state, *workspace) ==
               physik::computeEnergies(*state));
   EXPECT_EQ(physik::computeEnergies(*state).spring, plainSum(*state).spring)
       << "the springs are summed in the plain order";

@@ -1,0 +1,84 @@
+// A sum of the pair potentials that does not depend on the order in which
+// the pairs are found: the grid of cells finds them in an order of cells,
+// and a list kept from an earlier call finds them in the order of its build;
+// both must give the bits of the state alone.
+//
+// Why it is free of the order: every term t is cut into three whole numbers
+// of the units 2^-28, 2^-61 and 2^-94,
+//   t = h 2^-28 + m 2^-61 + l 2^-94 + rest,  |rest| <= 2^-95,
+// each rounded to the nearest (the magic constant 1.5 2^52 rounds any double
+// below 2^51 to a whole number exactly), and the three parts are summed
+// apart, in double. A pair potential is less than 16 in magnitude (asserted
+// below), so |h| < 2^32 and |m|, |l| <= 2^32; a table has fewer than 2^19
+// pairs, so every partial sum is a whole number below 2^51 and every
+// addition is exact: the sums are the same in any order, and so is their
+// value, formed once at the end. A term of 0 (a lane not counted, a pair
+// beyond its cut-off) adds nothing, so pairs listed in excess change nothing.
+#pragma once
+
+#include "simulation/force_laws.h"
+#include "simulation/state.h"
+
+#include <emmintrin.h>
+
+namespace physik::lanes {
+
+// The largest magnitudes of the pair potentials: the repulsion at r -> 0, and
+// the attraction at its inner cut, below which it stays constant (its force
+// is at most about 0 within the range, so it rises from there to about 0 at
+// 50; 1 is room for that "about").
+inline constexpr double pairPotentialBound = 16;
+static_assert(0.5 * laws::repulsionSlope *
+                      (double(laws::repulsionOnset) - laws::repulsionPlateau) *
+                      (double(laws::repulsionOnset) - laws::repulsionPlateau) +
+                  laws::repulsionSlope * laws::repulsionPlateau <
+              pairPotentialBound);
+inline constexpr double cubed(double v) { return v * v * v; }
+// -U(10) = 0.5 (50 - 10) - c/3 ((50 - 30)^3 - (10 - 30)^3), about 13.33.
+static_assert(laws::attractionDepth * (double(laws::attractionRange) -
+                                       laws::attractionInnerCut) -
+                  double(laws::attractionCurvature) / 3 *
+                      (cubed(double(laws::attractionRange) -
+                             laws::attractionWellCentre) -
+                       cubed(double(laws::attractionInnerCut) -
+                             laws::attractionWellCentre)) +
+                  1 <
+              pairPotentialBound);
+static_assert(double(maxParticles) * (maxParticles - 1) / 2 < 1 << 19);
+
+class OrderFreeSum {
+public:
+  // Adds both lanes of terms (each less than pairPotentialBound in magnitude).
+  void add(__m128d terms) {
+    const __m128d h = nearestWhole(_mm_mul_pd(terms, _mm_set1_pd(0x1p28)));
+    const __m128d afterH =
+        _mm_mul_pd(_mm_sub_pd(_mm_mul_pd(terms, _mm_set1_pd(0x1p28)), h),
+                   _mm_set1_pd(0x1p33));
+    const __m128d m = nearestWhole(afterH);
+    const __m128d l =
+        nearestWhole(_mm_mul_pd(_mm_sub_pd(afterH, m), _mm_set1_pd(0x1p33)));
+    high_ = _mm_add_pd(high_, h);
+    middle_ = _mm_add_pd(middle_, m);
+    low_ = _mm_add_pd(low_, l);
+  }
+
+  double value() const {
+    return (whole(high_) * 0x1p-28 + whole(middle_) * 0x1p-61) +
+           whole(low_) * 0x1p-94;
+  }
+
+private:
+  static __m128d nearestWhole(__m128d v) {
+    const __m128d magic = _mm_set1_pd(0x1.8p52);
+    return _mm_sub_pd(_mm_add_pd(v, magic), magic);
+  }
+  static double whole(__m128d lanes) {
+    return _mm_cvtsd_f64(_mm_add_sd(lanes, _mm_unpackhi_pd(lanes, lanes)));
+  }
+
+  __m128d high_ = _mm_setzero_pd();
+  __m128d middle_ = _mm_setzero_pd();
+  __m128d low_ = _mm_setzero_pd();
+};
+
+} // namespace physik::lanes
