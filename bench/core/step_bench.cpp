@@ -2,8 +2,13 @@
 // table of 1000 particles, shells side by side. The step is quadratic in the
 // particle count, so each run also reports the time per pair visited. The
 // energies are timed on the same states, alone and after every step, as the
-// program forms them (with a list of the bonds kept from call to call), and
-// alone from the bond table (the list's fallback).
+// program forms them (with the lists of the bonds and of the near shell pairs
+// kept from call to call), and alone from scratch (the lists' fallback).
+// Alone, the state is the same on every call, so that a kept list is never
+// rebuilt: the cost after every step (the difference of the rows with and
+// without the energies) is the honest one, and the kicked rows keep the
+// shell moving, with marks for mode 1, so that the lists are rebuilt as they
+// are in a lively run.
 #include "bench/support/full_table.h"
 #include "simulation/energy.h"
 #include "simulation/time_step.h"
@@ -76,6 +81,34 @@ void runStepsWithEnergies(benchmark::State &bench, SimulationState &state) {
   bench.counters["particles"] = state.particleCount;
 }
 
+// The start-up assembly kicked every 100 steps, with every third shell
+// particle marked.
+void runKickedSteps(benchmark::State &bench, bool withEnergies) {
+  const auto state = startUpAssembly();
+  state->paused = false;
+  state->attractionMode = static_cast<physik::AttractionMode>(bench.range(0));
+  for (int i = 1; i <= 60; i += 3)
+    state->particles[i].marked = true;
+  const auto workspace = std::make_unique<physik::EnergyWorkspace>();
+  int step = 0;
+  for (auto _ : bench) {
+    if (step++ % 100 == 0)
+      physik::requestShake(*state);
+    physik::stepSimulation(*state);
+    if (withEnergies)
+      benchmark::DoNotOptimize(physik::computeEnergies(*state, *workspace));
+  }
+  bench.counters["particles"] = state->particleCount;
+}
+
+void BM_StepKickedStartUpAssembly(benchmark::State &bench) {
+  runKickedSteps(bench, false);
+}
+
+void BM_StepWithEnergiesKickedStartUpAssembly(benchmark::State &bench) {
+  runKickedSteps(bench, true);
+}
+
 void BM_EnergiesStartUpAssembly(benchmark::State &bench) {
   const auto state = startUpAssembly();
   runEnergies(bench, *state);
@@ -107,14 +140,16 @@ void BM_StepWithEnergiesFullTable(benchmark::State &bench) {
 }
 
 // The argument is the attraction mode.
-BENCHMARK(BM_StepStartUpAssembly)->Arg(0)->Arg(2);
+BENCHMARK(BM_StepStartUpAssembly)->Arg(0)->Arg(1)->Arg(2);
 BENCHMARK(BM_StepFullTable)->Arg(0)->Arg(2);
 BENCHMARK(BM_EnergiesStartUpAssembly)->Arg(0)->Arg(1)->Arg(2);
 BENCHMARK(BM_EnergiesFullTable)->Arg(0)->Arg(1)->Arg(2);
 BENCHMARK(BM_EnergiesFromTheTableStartUpAssembly)->Arg(0)->Arg(2);
 BENCHMARK(BM_EnergiesFromTheTableFullTable)->Arg(0)->Arg(2);
-BENCHMARK(BM_StepWithEnergiesStartUpAssembly)->Arg(0)->Arg(2);
+BENCHMARK(BM_StepWithEnergiesStartUpAssembly)->Arg(0)->Arg(1)->Arg(2);
 BENCHMARK(BM_StepWithEnergiesFullTable)->Arg(0)->Arg(2);
+BENCHMARK(BM_StepKickedStartUpAssembly)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(BM_StepWithEnergiesKickedStartUpAssembly)->Arg(0)->Arg(1)->Arg(2);
 
 } // namespace
 

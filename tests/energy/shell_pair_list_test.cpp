@@ -1,0 +1,219 @@
+// The list of shell pairs kept from call to call: it must notice everything
+// it depends on (moves since its build, wraps, NaN, the count, kinds, marks,
+// the mode, the bonds), give way to the grid where it cannot hold the pairs
+// or their coordinates, and with it the energies keep the bits of a sum
+// formed from scratch.
+#include "simulation/builder.h"
+#include "simulation/energy.h"
+#include "simulation/pair_offset.h"
+#include "simulation/removal.h"
+#include "simulation/time_step.h"
+#include "tests/support/same_bits.h"
+#include "tests/timestep/step_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace steptest;
+using physik::ShellPairList;
+
+void run(SimulationState &state, int steps) {
+  state.paused = false;
+  for (int k = 0; k < steps; ++k)
+    physik::stepSimulation(state);
+}
+
+// Bit for bit, so that a NaN from a NaN coordinate compares too.
+void expectBits(const physik::Energies &kept, const physik::Energies &fresh,
+                const std::string &after) {
+  using testsupport::sameBits;
+  EXPECT_TRUE(sameBits(kept.kinetic, fresh.kinetic) &&
+              sameBits(kept.spring, fresh.spring) &&
+              sameBits(kept.attraction, fresh.attraction) &&
+              sameBits(kept.repulsion, fresh.repulsion) &&
+              sameBits(kept.pair, fresh.pair) &&
+              sameBits(kept.total, fresh.total))
+      << after << ": total " << kept.total << " vs " << fresh.total << ", pair "
+      << kept.pair << " vs " << fresh.pair;
+}
+
+// A shell particle of the start-up assembly (the first ones are shell).
+constexpr int shellParticle = 4;
+
+void moveBy(SimulationState &state, float dx) {
+  state.particles[shellParticle].position.x += dx;
+}
+
+struct Change {
+  const char *name;
+  void (*apply)(SimulationState &);
+  // Whether the list built before the change is still current after it.
+  bool staysCurrent;
+};
+
+const Change changes[] = {
+    {"nothing", [](SimulationState &) {}, true},
+    {"a move just within the allowed one",
+     [](SimulationState &s) { moveBy(s, ShellPairList::allowedMove * 0.999f); },
+     true},
+    {"a move just beyond the allowed one",
+     [](SimulationState &s) { moveBy(s, ShellPairList::allowedMove * 1.001f); },
+     false},
+    {"a move of the last particle beyond it",
+     [](SimulationState &s) {
+       s.particles[s.particleCount].position.z -= ShellPairList::allowedMove;
+     },
+     false},
+    {"a wrap across x",
+     [](SimulationState &s) { moveBy(s, physik::wrapPeriod); }, false},
+    {"a wrap across y",
+     [](SimulationState &s) {
+       s.particles[shellParticle].position.y -= physik::wrapPeriod;
+     },
+     false},
+    {"a coordinate not a number",
+     [](SimulationState &s) {
+       s.particles[shellParticle].position.y =
+           std::numeric_limits<float>::quiet_NaN();
+     },
+     false},
+    {"an infinite coordinate",
+     [](SimulationState &s) {
+       s.particles[shellParticle].position.z =
+           std::numeric_limits<float>::infinity();
+     },
+     false},
+    {"a particle fewer", [](SimulationState &s) { --s.particleCount; }, false},
+    {"a kind changed",
+     [](SimulationState &s) {
+       s.particles[shellParticle].kind = physik::faceCentreKind;
+     },
+     false},
+    {"a mark changed",
+     [](SimulationState &s) {
+       s.particles[shellParticle].marked = !s.particles[shellParticle].marked;
+     },
+     false},
+    {"the mode changed",
+     [](SimulationState &s) {
+       s.attractionMode = s.attractionMode == physik::AttractionMode::allPairs
+                              ? physik::AttractionMode::none
+                              : physik::AttractionMode::allPairs;
+     },
+     false},
+    {"a bond added",
+     [](SimulationState &s) {
+       s.bonds[shellParticle][shellParticle + 1] =
+           s.bonds[shellParticle + 1][shellParticle] = true;
+     },
+     false},
+    {"a velocity changed",
+     [](SimulationState &s) { s.particles[shellParticle].velocity.x += 7; },
+     true},
+};
+
+class ShellPairListTest
+    : public testing::TestWithParam<physik::AttractionMode> {};
+
+TEST_P(ShellPairListTest, NoticesWhatItDependsOn) {
+  for (const Change &change : changes) {
+    auto state = runningStartUp(GetParam());
+    physik::requestShake(*state);
+    run(*state, 200);
+    auto workspace = std::make_unique<physik::EnergyWorkspace>();
+    physik::computeEnergies(*state, *workspace);
+    ASSERT_TRUE(workspace->shellPairs.usable());
+    change.apply(*state);
+    workspace->bonds.update(*state);
+    EXPECT_EQ(workspace->shellPairs.current(*state, workspace->bonds.listing()),
+              change.staysCurrent)
+        << change.name;
+    expectBits(physik::computeEnergies(*state, *workspace),
+               physik::computeEnergies(*state), change.name);
+  }
+}
+
+// Every change in turn on one kicked run, with steps between, and bonds made
+// and taken away: a list built steps ago gives the bits of a fresh sum.
+TEST_P(ShellPairListTest, KeepsTheBitsOfAFreshSumAlongAKickedRun) {
+  auto state = runningStartUp(GetParam());
+  auto workspace = std::make_unique<physik::EnergyWorkspace>();
+  int step = 0;
+  const auto runAndCompare = [&](int steps, const std::string &after) {
+    for (int k = 0; k < steps; ++k, ++step) {
+      if (step % 250 == 0)
+        physik::requestShake(*state);
+      run(*state, 1);
+      expectBits(physik::computeEnergies(*state, *workspace),
+                 physik::computeEnergies(*state),
+                 after + ", step " + std::to_string(step));
+    }
+  };
+  runAndCompare(1500, "a kicked run");
+  for (const Change &change : changes) {
+    change.apply(*state);
+    expectBits(physik::computeEnergies(*state, *workspace),
+               physik::computeEnergies(*state), change.name);
+    // Back to a state the step can run on.
+    if (!std::isfinite(state->particles[shellParticle].position.y) ||
+        !std::isfinite(state->particles[shellParticle].position.z))
+      state->particles[shellParticle].position = {100, 100, 0};
+    state->attractionMode = GetParam();
+    runAndCompare(40, std::string("after ") + change.name);
+  }
+  physik::bondByDistance(*state, 10, 45);
+  runAndCompare(300, "bonds by distance");
+  physik::removeParticle(*state, 7);
+  runAndCompare(300, "a particle removed");
+}
+
+// A coordinate beyond the bound at the build, and more pairs than the list
+// holds: the grid's sum, and the list again once the state allows it.
+TEST_P(ShellPairListTest, GivesWayToTheGridWhereItCannotHold) {
+  auto state = makeState();
+  state->attractionMode = GetParam();
+  const int count = 400;
+  for (int i = 1; i <= count; ++i) {
+    physik::Particle &p = state->particles[i];
+    p.kind = physik::shellKind;
+    p.marked = true;
+    // A ball a few units across: every pair within reach of the others.
+    p.position = {200 + float(i % 7), 300 + float(i / 7 % 7), float(i / 49)};
+  }
+  state->particleCount = count;
+  ASSERT_GT(count * (count - 1) / 2, ShellPairList::capacity);
+  auto workspace = std::make_unique<physik::EnergyWorkspace>();
+  expectBits(physik::computeEnergies(*state, *workspace),
+             physik::computeEnergies(*state), "too many pairs");
+  EXPECT_FALSE(workspace->shellPairs.usable());
+
+  state->particleCount = 100;
+  for (int i = 1; i <= 100; ++i)
+    state->particles[i].position.z += 40.0f * float(i % 5);
+  state->particles[50].position.z = 2 * ShellPairList::coordinateBound;
+  expectBits(physik::computeEnergies(*state, *workspace),
+             physik::computeEnergies(*state), "a coordinate beyond the bound");
+  EXPECT_FALSE(workspace->shellPairs.usable());
+
+  state->particles[50].position.z = 0;
+  expectBits(physik::computeEnergies(*state, *workspace),
+             physik::computeEnergies(*state), "within the bound again");
+  EXPECT_TRUE(workspace->shellPairs.usable());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AttractionModes, ShellPairListTest,
+    testing::Values(physik::AttractionMode::none,
+                    physik::AttractionMode::markedPairs,
+                    physik::AttractionMode::allPairs),
+    [](const testing::TestParamInfo<physik::AttractionMode> &mode) {
+      return "Mode" + std::to_string(static_cast<int>(mode.param));
+    });
+
+} // namespace
