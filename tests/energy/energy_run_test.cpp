@@ -7,6 +7,7 @@
 #include "simulation/energy.h"
 #include "simulation/removal.h"
 #include "simulation/time_step.h"
+#include "tests/energy/attraction_modes.h"
 #include "tests/support/shell_copies.h"
 #include "tests/timestep/step_fixture.h"
 
@@ -201,14 +202,9 @@ TEST_P(ShellGridTest, OnePairAtTheGridsEdgesEqualsThePlainSum) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AttractionModes, ShellGridTest,
-    testing::Values(physik::AttractionMode::none,
-                    physik::AttractionMode::markedPairs,
-                    physik::AttractionMode::allPairs),
-    [](const testing::TestParamInfo<physik::AttractionMode> &mode) {
-      return "Mode" + std::to_string(static_cast<int>(mode.param));
-    });
+INSTANTIATE_TEST_SUITE_P(AttractionModes, ShellGridTest,
+                         energytest::everyAttractionMode(),
+                         energytest::modeName);
 
 // The list kept from call to call gives the bits of the table read anew,
 // after each change of the bonds, and when they are too many for it.
@@ -266,13 +262,8 @@ TEST(BondListTest, MoreBondsThanItHoldsAreReadFromTheTable) {
       << "the springs are summed in the plain order";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AttractionModes, FastSumTest,
-    testing::Values(physik::AttractionMode::none,
-                    physik::AttractionMode::markedPairs,
-                    physik::AttractionMode::allPairs),
-    [](const testing::TestParamInfo<physik::AttractionMode> &mode) {
-      return "Mode" + std::to_string(static_cast<int>(mode.param));
-    });
+INSTANTIATE_TEST_SUITE_P(AttractionModes, FastSumTest,
+                         energytest::everyAttractionMode(),
+                         energytest::modeName);
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "simulation/pair_offset.h"
 #include "simulation/removal.h"
 #include "simulation/time_step.h"
+#include "tests/energy/attraction_modes.h"
 #include "tests/support/same_bits.h"
 #include "tests/timestep/step_fixture.h"
 
@@ -207,13 +208,8 @@ TEST_P(ShellPairListTest, GivesWayToTheGridWhereItCannotHold) {
   EXPECT_TRUE(workspace->shellPairs.usable());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AttractionModes, ShellPairListTest,
-    testing::Values(physik::AttractionMode::none,
-                    physik::AttractionMode::markedPairs,
-                    physik::AttractionMode::allPairs),
-    [](const testing::TestParamInfo<physik::AttractionMode> &mode) {
-      return "Mode" + std::to_string(static_cast<int>(mode.param));
-    });
+INSTANTIATE_TEST_SUITE_P(AttractionModes, ShellPairListTest,
+                         energytest::everyAttractionMode(),
+                         energytest::modeName);
 
 } // namespace
