@@ -7,11 +7,13 @@
 
 namespace physik {
 
-// Row i holds its bonds with j > i in the aligned blocks of 16 bytes from
-// the one with entry i + 1 to the one with entry n (the last may reach past
-// the row into the next: still within the table). Rows are read in order, as
-// they lie in memory; differences are gathered without an early exit, which
-// would be a branch per block.
+// Row i holds its bonds with j > i in entries i + 1 ... n. The list copies
+// them in the aligned blocks of 16 bytes from the one with entry i + 1 to the
+// one with entry n (the last may reach past the row into the next: still
+// within the table); the comparison reads just the entries, row after row as
+// they lie in memory, with the C library's memcmp, which is faster on these
+// short rows than a loop of blocks of our own (its loop and its loads are as
+// wide as the machine allows; the answer does not depend on them).
 namespace {
 
 constexpr int blockBytes = 16;
@@ -26,20 +28,12 @@ bool BondList::sameAsListed(const SimulationState &state) const {
     return false;
   const auto *table = reinterpret_cast<const unsigned char *>(&state.bonds);
   const auto *copy = reinterpret_cast<const unsigned char *>(&copy_);
-  __m128i differ = _mm_setzero_si128();
   for (int i = 1; i < n; ++i) {
-    const int row = i * bondscan::rowLength;
-    for (int b = firstBlock(i); b <= n / blockBytes; ++b) {
-      const int at = row + blockBytes * b;
-      differ = _mm_or_si128(
-          differ,
-          _mm_xor_si128(
-              _mm_loadu_si128(reinterpret_cast<const __m128i *>(table + at)),
-              _mm_loadu_si128(reinterpret_cast<const __m128i *>(copy + at))));
-    }
+    const int at = i * bondscan::rowLength + i + 1;
+    if (std::memcmp(table + at, copy + at, n - i) != 0)
+      return false;
   }
-  return _mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) ==
-         0xffff;
+  return true;
 }
 
 void BondList::list(const SimulationState &state) {

@@ -82,19 +82,18 @@ inline Offsets offsetsFour(const __m128 a[4], const __m128 b[4]) {
   return {d0, d1, d2};
 }
 
-inline __m128d select(__m128d mask, __m128d yes, __m128d no) {
-  return _mm_or_pd(_mm_and_pd(mask, yes), _mm_andnot_pd(mask, no));
-}
-
 using namespace laws;
 
 inline __m128d springPotentialTwo(__m128d r) {
   constexpr double stretched = -0.5 * springOverall * springStretchFactor;
   constexpr double compressed = -0.5 * springOverall * springCompressionFactor;
   const __m128d stretch = _mm_sub_pd(r, _mm_set1_pd(springRestLength));
+  // The select as compressed ^ (mask & (stretched ^ compressed)), on bits.
+  const __m128d both =
+      _mm_xor_pd(_mm_set1_pd(stretched), _mm_set1_pd(compressed));
   const __m128d factor =
-      select(_mm_cmpgt_pd(stretch, _mm_setzero_pd()), _mm_set1_pd(stretched),
-             _mm_set1_pd(compressed));
+      _mm_xor_pd(_mm_set1_pd(compressed),
+                 _mm_and_pd(_mm_cmpgt_pd(stretch, _mm_setzero_pd()), both));
   return _mm_mul_pd(factor, _mm_mul_pd(stretch, stretch));
 }
 

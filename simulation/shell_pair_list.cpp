@@ -17,34 +17,29 @@ std::uint8_t flagsOf(const Particle &p) {
 
 } // namespace
 
+// A move is tested component by component: |dx|, |dy|, |dz| < allowedMove /
+// sqrt(3) bounds the length below allowedMove, with no sum across lanes. The
+// fourth lane (the first of the velocity) is cleared with the signs.
 bool ShellPairList::current(const SimulationState &state,
                             std::uint64_t bondListing) const {
   const int n = state.particleCount;
   if (!built_ || n != particleCount_ || state.attractionMode != mode_ ||
       bondListing != bondListing_)
     return false;
-  unsigned differ = 0;
-  for (int i = 1; i <= n; ++i)
-    differ |= unsigned(flags_[i] ^ flagsOf(state.particles[i]));
-  if (differ != 0)
-    return false;
-  // Four particles at a time; lanes past the count repeat the last one.
-  const __m128 limit = _mm_set1_ps(allowedMove * allowedMove);
+  const __m128 magnitudeOfXyz =
+      _mm_castsi128_ps(_mm_set_epi32(0, 0x7fffffff, 0x7fffffff, 0x7fffffff));
+  const __m128 limit = _mm_set1_ps(allowedComponentMove);
   __m128 within = _mm_castsi128_ps(_mm_set1_epi32(-1));
-  for (int i = 1; i <= n; i += 4) {
-    __m128 d[4];
-    for (int lane = 0; lane < 4; ++lane) {
-      const int k = std::min(i + lane, n);
-      d[lane] = _mm_sub_ps(lanes::positionAndNext(state.particles[k]),
-                           _mm_load_ps(positions_[k].data()));
-    }
-    _MM_TRANSPOSE4_PS(d[0], d[1], d[2], d[3]);
-    const __m128 squared =
-        _mm_add_ps(_mm_add_ps(_mm_mul_ps(d[0], d[0]), _mm_mul_ps(d[1], d[1])),
-                   _mm_mul_ps(d[2], d[2]));
-    within = _mm_and_ps(within, _mm_cmplt_ps(squared, limit));
+  unsigned differ = 0;
+  for (int i = 1; i <= n; ++i) {
+    const Particle &p = state.particles[i];
+    const __m128 moved = _mm_and_ps(
+        magnitudeOfXyz, _mm_sub_ps(lanes::positionAndNext(p),
+                                   _mm_load_ps(positions_[i].data())));
+    within = _mm_and_ps(within, _mm_cmplt_ps(moved, limit));
+    differ |= unsigned(flags_[i] ^ flagsOf(p));
   }
-  return _mm_movemask_ps(within) == 15;
+  return differ == 0 && _mm_movemask_ps(within) == 15;
 }
 
 bool ShellPairList::startBuild(const SimulationState &state,

@@ -22,8 +22,8 @@
 // relative roundings of squares and roots, far below roundingRoom. The pair
 // is beyond the reach, so beyond its cut-off: it adds 0, as the grid path's
 // pairs beyond the cut-off do. The move test compares the stored positions
-// as they are (not wrapped), as !(d^2 < limit): a jump across the wrap, a NaN
-// or an infinity is a move beyond it.
+// as they are (not wrapped), as !(|d| < limit) for each component: a jump
+// across the wrap, a NaN or an infinity is a move beyond it.
 //
 // What else the list depends on, compared before use: the particle count,
 // each particle's kind and mark, the attraction mode, and the bonds (through
@@ -46,14 +46,17 @@ class ShellPairList {
 public:
   static constexpr int sweeps = 2;
   static constexpr int capacity = 32768;
-  static constexpr float skin = 3;
+  static constexpr float skin = 5;
   static constexpr float roundingRoom = 0.1f;
   static constexpr float allowedMove = (skin - roundingRoom) / 2;
+  // Below allowedMove / sqrt(3) in each component: below allowedMove long.
+  static constexpr float allowedComponentMove = allowedMove * 0.577f;
   static constexpr float coordinateBound = 16384;
 
   // Whether the list was built for this state (count, kinds, marks, mode,
-  // bonds of the given listing) and no live particle has moved allowedMove
-  // or more since.
+  // bonds of the given listing) and no live particle has moved
+  // allowedComponentMove or more along x, y or z since (so less than
+  // allowedMove).
   bool current(const SimulationState &state, std::uint64_t bondListing) const;
 
   // Starts a build for the state: records what the list depends on and

@@ -61,14 +61,19 @@ struct Change {
 const Change changes[] = {
     {"nothing", [](SimulationState &) {}, true},
     {"a move just within the allowed one",
-     [](SimulationState &s) { moveBy(s, ShellPairList::allowedMove * 0.999f); },
+     [](SimulationState &s) {
+       moveBy(s, ShellPairList::allowedComponentMove * 0.999f);
+     },
      true},
     {"a move just beyond the allowed one",
-     [](SimulationState &s) { moveBy(s, ShellPairList::allowedMove * 1.001f); },
+     [](SimulationState &s) {
+       moveBy(s, ShellPairList::allowedComponentMove * 1.001f);
+     },
      false},
     {"a move of the last particle beyond it",
      [](SimulationState &s) {
-       s.particles[s.particleCount].position.z -= ShellPairList::allowedMove;
+       s.particles[s.particleCount].position.z -=
+           ShellPairList::allowedComponentMove;
      },
      false},
     {"a wrap across x",
