@@ -3,17 +3,19 @@
 // and a list kept from an earlier call finds them in the order of its build;
 // both must give the bits of the state alone.
 //
-// Why it is free of the order: every term t is cut into three whole numbers
-// of the units 2^-28, 2^-61 and 2^-94,
-//   t = h 2^-28 + m 2^-61 + l 2^-94 + rest,  |rest| <= 2^-95,
+// Why it is free of the order: every term t is cut into two whole numbers
+// of the units 2^-28 and 2^-61,
+//   t = h 2^-28 + m 2^-61 + rest,  |rest| <= 2^-62,
 // each rounded to the nearest (the magic constant 1.5 2^52 rounds any double
-// below 2^51 to a whole number exactly), and the three parts are summed
-// apart, in double. A pair potential is less than 16 in magnitude (asserted
-// below), so |h| < 2^32 and |m|, |l| <= 2^32; a table has fewer than 2^19
-// pairs, so every partial sum is a whole number below 2^51 and every
-// addition is exact: the sums are the same in any order, and so is their
-// value, formed once at the end. A term of 0 (a lane not counted, a pair
-// beyond its cut-off) adds nothing, so pairs listed in excess change nothing.
+// below 2^51 to a whole number exactly), and the two parts are summed apart,
+// in double. A pair potential is less than 16 in magnitude (asserted below),
+// so |h| < 2^32 and |m| <= 2^32; a table has fewer than 2^19 pairs, so every
+// partial sum is a whole number below 2^51 and every addition is exact: the
+// sums are the same in any order, and so is their value, formed once at the
+// end. A term of 0 (a lane not counted, a pair beyond its cut-off) adds
+// nothing, so pairs listed in excess change nothing. Each term loses only
+// its rest, the same wherever it comes from: the sum is within count 2^-62
+// of the exact one, closer than a sum in order of double additions.
 #pragma once
 
 #include "simulation/force_laws.h"
@@ -50,21 +52,16 @@ class OrderFreeSum {
 public:
   // Adds both lanes of terms (each less than pairPotentialBound in magnitude).
   void add(__m128d terms) {
-    const __m128d h = nearestWhole(_mm_mul_pd(terms, _mm_set1_pd(0x1p28)));
-    const __m128d afterH =
-        _mm_mul_pd(_mm_sub_pd(_mm_mul_pd(terms, _mm_set1_pd(0x1p28)), h),
-                   _mm_set1_pd(0x1p33));
-    const __m128d m = nearestWhole(afterH);
-    const __m128d l =
-        nearestWhole(_mm_mul_pd(_mm_sub_pd(afterH, m), _mm_set1_pd(0x1p33)));
+    const __m128d scaled = _mm_mul_pd(terms, _mm_set1_pd(0x1p28));
+    const __m128d h = nearestWhole(scaled);
+    const __m128d m =
+        nearestWhole(_mm_mul_pd(_mm_sub_pd(scaled, h), _mm_set1_pd(0x1p33)));
     high_ = _mm_add_pd(high_, h);
     middle_ = _mm_add_pd(middle_, m);
-    low_ = _mm_add_pd(low_, l);
   }
 
   double value() const {
-    return (whole(high_) * 0x1p-28 + whole(middle_) * 0x1p-61) +
-           whole(low_) * 0x1p-94;
+    return whole(high_) * 0x1p-28 + whole(middle_) * 0x1p-61;
   }
 
 private:

@@ -102,10 +102,9 @@ private:
   std::uint64_t bondListing_ = 0;
   std::array<Sweep, sweeps> sweeps_{};
   // Each particle's kind and mark, and its position (x, y, z, 0) at the
-  // build; three entries beyond the last let the move test read four at a
-  // time.
+  // build, as one SSE2 load.
   std::array<std::uint8_t, maxParticles + 1> flags_{};
-  alignas(16) std::array<std::array<float, 4>, maxParticles + 4> positions_{};
+  alignas(16) std::array<std::array<float, 4>, maxParticles + 1> positions_{};
 };
 
 } // namespace physik
