@@ -667,8 +667,12 @@ void buildShellPairList(const SimulationState &state, ShellPairList &list,
 // the grid when the list is not usable.
 PairSums shellPairSums(const SimulationState &state, ShellPairList &list,
                        std::uint64_t bondListing) {
-  if (!list.current(state, bondListing))
+  if (list.current(state, bondListing))
+    list.noteUse();
+  else if (list.shouldBuild())
     buildShellPairList(state, list, bondListing);
+  else
+    return shellPairSums(state);
   if (!list.usable())
     return shellPairSums(state);
   PairSums sums;

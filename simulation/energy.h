@@ -62,7 +62,7 @@ double attractionPotential(double r);
 double repulsionPotential(double r);
 
 // What the energies keep from call to call for one state: the list of its
-// bonds and the list of its shell pairs within reach. About 1.3 MB: the owner
+// bonds and the list of its shell pairs within reach. About 1.8 MB: the owner
 // makes it once.
 struct EnergyWorkspace {
   BondList bonds;

@@ -42,10 +42,26 @@ bool ShellPairList::current(const SimulationState &state,
   return differ == 0 && _mm_movemask_ps(within) == 15;
 }
 
+bool ShellPairList::shouldBuild() {
+  if (restingCalls_ > 0) {
+    --restingCalls_;
+    return false;
+  }
+  if (built_ && (uses_ == 0 || !usable_)) {
+    // Wasted: this call is the first of the rest.
+    built_ = false;
+    usable_ = false;
+    restingCalls_ = restAfterWaste - 1;
+    return false;
+  }
+  return true;
+}
+
 bool ShellPairList::startBuild(const SimulationState &state,
                                std::uint64_t bondListing) {
   const int n = state.particleCount;
   built_ = true;
+  uses_ = 0;
   particleCount_ = n;
   mode_ = state.attractionMode;
   bondListing_ = bondListing;

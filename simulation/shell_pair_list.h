@@ -32,6 +32,12 @@
 // not a number), is not usable: the energies take the grid path until the
 // list is built again.
 //
+// Where the state changes so fast that a list goes stale on the call after
+// its build (a table collapsing under the attraction), or the pairs do not
+// fit, building it is wasted work: the list then rests for restAfterWaste
+// calls, in which the grid serves, before it is built again. Both give the
+// same bits, so this only decides the cost.
+//
 // The owner keeps one per state it follows (about 550 kB: make it once).
 #pragma once
 
@@ -52,12 +58,18 @@ public:
   // Below allowedMove / sqrt(3) in each component: below allowedMove long.
   static constexpr float allowedComponentMove = allowedMove * 0.577f;
   static constexpr float coordinateBound = 16384;
+  static constexpr int restAfterWaste = 16;
 
   // Whether the list was built for this state (count, kinds, marks, mode,
   // bonds of the given listing) and no live particle has moved
   // allowedComponentMove or more along x, y or z since (so less than
   // allowedMove).
   bool current(const SimulationState &state, std::uint64_t bondListing) const;
+  // A current list served a call.
+  void noteUse() { ++uses_; }
+  // Whether a list that is not current should be built now: not while it
+  // rests after a wasted build (counting down the calls).
+  bool shouldBuild();
 
   // Starts a build for the state: records what the list depends on and
   // empties it. False when the list is not usable (a coordinate beyond the
@@ -97,6 +109,9 @@ private:
 
   bool built_ = false;
   bool usable_ = false;
+  // Calls served since the build, and calls left to rest.
+  int uses_ = 0;
+  int restingCalls_ = 0;
   int particleCount_ = 0;
   AttractionMode mode_ = AttractionMode::none;
   std::uint64_t bondListing_ = 0;

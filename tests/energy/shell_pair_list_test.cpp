@@ -179,8 +179,9 @@ TEST_P(ShellPairListTest, KeepsTheBitsOfAFreshSumAlongAKickedRun) {
   runAndCompare(300, "a particle removed");
 }
 
-// A coordinate beyond the bound at the build, and more pairs than the list
-// holds: the grid's sum, and the list again once the state allows it.
+// More pairs than the list holds, and a coordinate beyond the bound at the
+// build: the grid's sum, and after the rest that a wasted build earns, the
+// list again once the state allows it.
 TEST_P(ShellPairListTest, GivesWayToTheGridWhereItCannotHold) {
   auto state = makeState();
   state->attractionMode = GetParam();
@@ -195,6 +196,12 @@ TEST_P(ShellPairListTest, GivesWayToTheGridWhereItCannotHold) {
   state->particleCount = count;
   ASSERT_GT(count * (count - 1) / 2, ShellPairList::capacity);
   auto workspace = std::make_unique<physik::EnergyWorkspace>();
+  // The calls of a rest and the build after it.
+  const auto compareUntilBuilt = [&](const char *what) {
+    for (int k = 0; k <= ShellPairList::restAfterWaste; ++k)
+      expectBits(physik::computeEnergies(*state, *workspace),
+                 physik::computeEnergies(*state), what);
+  };
   expectBits(physik::computeEnergies(*state, *workspace),
              physik::computeEnergies(*state), "too many pairs");
   EXPECT_FALSE(workspace->shellPairs.usable());
@@ -203,13 +210,11 @@ TEST_P(ShellPairListTest, GivesWayToTheGridWhereItCannotHold) {
   for (int i = 1; i <= 100; ++i)
     state->particles[i].position.z += 40.0f * float(i % 5);
   state->particles[50].position.z = 2 * ShellPairList::coordinateBound;
-  expectBits(physik::computeEnergies(*state, *workspace),
-             physik::computeEnergies(*state), "a coordinate beyond the bound");
+  compareUntilBuilt("a coordinate beyond the bound");
   EXPECT_FALSE(workspace->shellPairs.usable());
 
   state->particles[50].position.z = 0;
-  expectBits(physik::computeEnergies(*state, *workspace),
-             physik::computeEnergies(*state), "within the bound again");
+  compareUntilBuilt("within the bound again");
   EXPECT_TRUE(workspace->shellPairs.usable());
 }
 
