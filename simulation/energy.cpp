@@ -352,22 +352,15 @@ void fillGrid(const SimulationState &state, float reach, Take take,
   }
 }
 
-// For each mask of four bits: the positions of its set bits as four 16-bit
-// lanes of a 64-bit word, and how many there are.
-struct FourBitPositions {
-  std::array<std::uint64_t, 16> positions{};
-  std::array<std::uint8_t, 16> count{};
-  constexpr FourBitPositions() {
-    for (int m = 0; m < 16; ++m) {
-      int n = 0;
-      for (int b = 0; b < 4; ++b)
-        if (m & (1 << b))
-          positions[m] |= std::uint64_t(b) << (16 * n++);
-      count[m] = std::uint8_t(n);
-    }
-  }
-};
-constexpr FourBitPositions fourBitPositions;
+// The positions of the set bits of a four-bit mask as four 16-bit lanes of
+// a 64-bit word: the first four lanes of the eight-bit table's entry, which
+// hold all of them (a four-bit mask has at most four set bits).
+inline std::uint64_t fourBitPositions(unsigned mask) {
+  std::uint64_t lanes;
+  std::memcpy(&lanes, bondscan::bitPositions.positions[mask].data(),
+              sizeof lanes);
+  return lanes;
+}
 
 inline void storeFour(std::int16_t *to, std::uint64_t lanes) {
   std::memcpy(to, &lanes, sizeof lanes);
@@ -407,9 +400,9 @@ inline void gatherNear(const ShellGrid &grid, int s, int first, int last,
     const unsigned pass = unsigned(_mm_movemask_ps(
         _mm_and_ps(_mm_cmplt_ps(squared, square), _mm_castsi128_ps(inRange))));
     storeFour(&batch.first[count], sFour);
-    storeFour(&batch.second[count], tFour + fourBitPositions.positions[pass]);
+    storeFour(&batch.second[count], tFour + fourBitPositions(pass));
     tFour += 4 * everyLane;
-    count += fourBitPositions.count[pass];
+    count += bondscan::bitPositions.count[pass];
   }
 }
 

@@ -75,7 +75,6 @@ private:
 
   __m128d high_ = _mm_setzero_pd();
   __m128d middle_ = _mm_setzero_pd();
-  __m128d low_ = _mm_setzero_pd();
 };
 
 } // namespace physik::lanes
