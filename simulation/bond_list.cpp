@@ -1,39 +1,46 @@
 #include "simulation/bond_list.h"
 
 #include "simulation/bond_scan.h"
+#include "simulation/energy_wide_lanes.h"
+
+#include <emmintrin.h>
 
 #include <algorithm>
 #include <cstring>
 
 namespace physik {
 
-// Row i holds its bonds with j > i in entries i + 1 ... n. The list copies
-// them in the aligned blocks of 16 bytes from the one with entry i + 1 to the
-// one with entry n (the last may reach past the row into the next: still
-// within the table); the comparison reads just the entries, row after row as
-// they lie in memory, with the C library's memcmp, which is faster on these
-// short rows than a loop of blocks of our own (its loop and its loads are as
-// wide as the machine allows; the answer does not depend on them).
-namespace {
-
-constexpr int blockBytes = 16;
-
-int firstBlock(int i) { return (i + 1) / blockBytes; }
-
-} // namespace
-
-bool BondList::sameAsListed(const SimulationState &state) const {
+// The comparison reads back the blocks of every row that the list copied
+// (bond_scan.h), with no branch until the end: a change in any of them lists
+// the bonds anew (a change outside the live upper half only costs a needless
+// listing).
+bool BondList::sameAsListed(const SimulationState &state,
+                            LaneWidth width) const {
   const int n = state.particleCount;
   if (n != listedCount_)
     return false;
   const auto *table = reinterpret_cast<const unsigned char *>(&state.bonds);
   const auto *copy = reinterpret_cast<const unsigned char *>(&copy_);
+  if (width == LaneWidth::avx2)
+    return wide::sameCopiedBlocks(table, copy, n);
+  __m128i differ = _mm_setzero_si128();
+  const int end = bondscan::copiedBlocksEnd(n) * bondscan::copiedBlockBytes;
   for (int i = 1; i < n; ++i) {
-    const int at = i * bondscan::rowLength + i + 1;
-    if (std::memcmp(table + at, copy + at, n - i) != 0)
-      return false;
+    const int row = i * bondscan::rowLength;
+    for (int at =
+             row + bondscan::firstCopiedBlock(i) * bondscan::copiedBlockBytes;
+         at < row + end; at += bondscan::copiedBlockBytes) {
+      for (int half = 0; half < 32; half += 16) {
+        const __m128i now = _mm_loadu_si128(
+            reinterpret_cast<const __m128i *>(table + at + half));
+        const __m128i then = _mm_loadu_si128(
+            reinterpret_cast<const __m128i *>(copy + at + half));
+        differ = _mm_or_si128(differ, _mm_xor_si128(now, then));
+      }
+    }
   }
-  return true;
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) ==
+         0xffff;
 }
 
 void BondList::list(const SimulationState &state) {
@@ -43,8 +50,9 @@ void BondList::list(const SimulationState &state) {
   count_ = 0;
   complete_ = true;
   for (int i = 1; i < n; ++i) {
-    const int first = firstBlock(i) * blockBytes;
-    const int end = (n / blockBytes + 1) * blockBytes;
+    const int first =
+        bondscan::firstCopiedBlock(i) * bondscan::copiedBlockBytes;
+    const int end = bondscan::copiedBlocksEnd(n) * bondscan::copiedBlockBytes;
     const int at = i * bondscan::rowLength;
     std::memcpy(copy + at + first, table + at + first, end - first);
     if (complete_ && count_ + (n - i) > capacity)
@@ -54,17 +62,18 @@ void BondList::list(const SimulationState &state) {
   }
   if (!complete_)
     count_ = 0;
-  bondscan::padToFour(first_.data(), second_.data(), count_);
-  for (int k = 0; k < count_ + 3; ++k) {
+  for (int k = 0; k < count_; ++k) {
     firstAt_[k] = particleByteOffset(first_[k]);
     secondAt_[k] = particleByteOffset(second_[k]);
   }
+  for (int k = count_; k < count_ + listedPairPadding; ++k)
+    firstAt_[k] = secondAt_[k] = particleByteOffset(1);
   listedCount_ = n;
   ++listing_;
 }
 
-bool BondList::update(const SimulationState &state) {
-  if (!sameAsListed(state))
+bool BondList::update(const SimulationState &state, LaneWidth width) {
+  if (!sameAsListed(state, width))
     list(state);
   return complete_;
 }

@@ -7,6 +7,7 @@
 // The owner keeps one per state it follows (about 1.2 MB: make it once).
 #pragma once
 
+#include "simulation/lane_width.h"
 #include "simulation/state.h"
 
 #include <array>
@@ -18,21 +19,23 @@ class BondList {
 public:
   static constexpr int capacity = 16384;
 
-  // Brings the list up to date with state's bonds. False when the state has
-  // more bonds than the list holds.
-  bool update(const SimulationState &state);
+  // Brings the list up to date with state's bonds, comparing them on lanes
+  // of the given width. False when the state has more bonds than the list
+  // holds.
+  bool update(const SimulationState &state,
+              LaneWidth width = widestLaneWidth());
 
   int count() const { return count_; }
   // Counts the listings: changes whenever the bonds changed since the last
   // update, so that what depends on them can tell.
   std::uint64_t listing() const { return listing_; }
   // The pairs i < j for k < count(), as the byte offsets of i and j, and
-  // three entries (1, 1) beyond them.
+  // listedPairPadding entries (1, 1) beyond them.
   const std::int32_t *firstAt() const { return firstAt_.data(); }
   const std::int32_t *secondAt() const { return secondAt_.data(); }
 
 private:
-  bool sameAsListed(const SimulationState &state) const;
+  bool sameAsListed(const SimulationState &state, LaneWidth width) const;
   void list(const SimulationState &state);
 
   // Room for a row's sixteen entries written beyond the count.

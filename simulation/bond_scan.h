@@ -86,6 +86,16 @@ inline void appendRow(const SimulationState &state, int i, std::int16_t *first,
   }
 }
 
+// The bond list keeps a copy of each row i < n in the blocks of 32 bytes,
+// counted from the row's start, from the one with entry i + 1 to the one with
+// entry n (the last may reach past the row into the next: still within the
+// table), and compares exactly those blocks.
+inline constexpr int copiedBlockBytes = 32;
+inline int firstCopiedBlock(int i) { return (i + 1) / copiedBlockBytes; }
+inline int copiedBlocksEnd(int n) { return n / copiedBlockBytes + 1; }
+static_assert((maxParticles / copiedBlockBytes + 1) * copiedBlockBytes <=
+              maxParticles + 64);
+
 // Three entries past count set to the pair (1, 1), so that groups of four
 // can be read; its lanes are not counted.
 inline void padToFour(std::int16_t *first, std::int16_t *second, int count) {

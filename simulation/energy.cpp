@@ -3,6 +3,7 @@
 #include "simulation/bond_list.h"
 #include "simulation/bond_scan.h"
 #include "simulation/energy_lanes.h"
+#include "simulation/energy_wide_lanes.h"
 #include "simulation/force_laws.h"
 #include "simulation/order_free_sum.h"
 #include "simulation/pair_offset.h"
@@ -36,13 +37,33 @@ static_assert(double(attractionCurvature) *
                   attractionDepth <
               attractionCap);
 
-double kineticEnergy(const SimulationState &state) {
-  double sum = 0;
-  for (int i = 1; i <= state.particleCount; ++i) {
-    const Vektor::Vector3 &v = state.particles[i].velocity;
-    sum += double(v.x) * v.x + double(v.y) * v.y + double(v.z) * v.z;
+// |v|^2 of particle i as (vx^2 + vy^2) + vz^2 in double, added to running
+// sum (i - 1) mod 4; lanes past the last particle read it again and are not
+// counted.
+double kineticEnergy(const SimulationState &state, LaneWidth width) {
+  const int n = state.particleCount;
+  lanes::RunningSums sums;
+  if (width == LaneWidth::avx2) {
+    wide::addSquaredSpeeds(state, sums);
+  } else {
+    for (int i = 1; i <= n; i += 4) {
+      __m128 v[4];
+      for (int lane = 0; lane < 4; ++lane)
+        v[lane] =
+            lanes::velocityAndNext(state.particles[std::min(i + lane, n)]);
+      _MM_TRANSPOSE4_PS(v[0], v[1], v[2], v[3]);
+      const __m128i inTable =
+          _mm_cmplt_epi32(_mm_set_epi32(3, 2, 1, 0), _mm_set1_epi32(n + 1 - i));
+      sums.add(
+          _mm_and_pd(_mm_castsi128_pd(_mm_unpacklo_epi32(inTable, inTable)),
+                     lanes::squaredLengthTwo(v[0], v[1], v[2])),
+          _mm_and_pd(_mm_castsi128_pd(_mm_unpackhi_epi32(inTable, inTable)),
+                     lanes::squaredLengthTwo(lanes::upperHalf(v[0]),
+                                             lanes::upperHalf(v[1]),
+                                             lanes::upperHalf(v[2]))));
+    }
   }
-  return 0.5 * particleMass * sum;
+  return 0.5 * particleMass * sums.value();
 }
 
 // ---------------------------------------------------------------------------
@@ -109,15 +130,6 @@ inline TwoMasks countedLanes(__m128 r, __m128i inBatch) {
           _mm_castsi128_pd(_mm_unpackhi_epi32(counted, counted))};
 }
 
-// Adds a potential of the four lanes' distances to sum, the counted lanes
-// only, lane by lane in order.
-template <class Potential>
-inline void addCountedLanes(double &sum, const TwoMasks &counted, __m128d low,
-                            __m128d high, Potential potential) {
-  lanes::addInOrder(sum, _mm_and_pd(counted.low, potential(low)));
-  lanes::addInOrder(sum, _mm_and_pd(counted.high, potential(high)));
-}
-
 inline __m128d lowDistances(__m128 r) { return _mm_cvtps_pd(r); }
 inline __m128d highDistances(__m128 r) {
   return _mm_cvtps_pd(lanes::upperHalf(r));
@@ -127,46 +139,58 @@ void padPairs(std::int16_t *first, std::int16_t *second, int count) {
   bondscan::padToFour(first, second, count);
 }
 
-// The springs of the pairs first[k], second[k] for k < count, in order;
-// three entries past the count must hold valid indices.
+// Adds the springs of the pairs first[k], second[k] for k < count to the
+// sums, pair k to sum k mod 4; three entries past the count must hold valid
+// indices.
 template <class Index>
-double springSum(const SimulationState &state, const Index *first,
-                 const Index *second, int count, double sum) {
+void addSprings(const SimulationState &state, const Index *first,
+                const Index *second, int count, lanes::RunningSums &sums) {
   forGroupsOfFour(count, [&](int k, __m128i inBatch) {
     const __m128 r = pairDistances(state, first + k, second + k);
     const TwoMasks counted = countedLanes(r, inBatch);
-    addCountedLanes(sum, counted, lowDistances(r), highDistances(r),
-                    lanes::springPotentialTwo);
+    sums.add(
+        _mm_and_pd(counted.low, lanes::springPotentialTwo(lowDistances(r))),
+        _mm_and_pd(counted.high, lanes::springPotentialTwo(highDistances(r))));
   });
-  return sum;
 }
 
-// The springs found by reading the bond table, in batches.
+// The springs found by reading the bond table, in batches. A full batch
+// hands on its whole groups of four and keeps the rest for the next, so that
+// every bond adds to the same one of the four sums as from a list.
 double springEnergy(const SimulationState &state) {
   const int n = state.particleCount;
   PairBatch batch;
+  std::int16_t *first = batch.first.data(), *second = batch.second.data();
   int count = 0;
-  double sum = 0;
+  lanes::RunningSums sums;
   for (int i = 1; i < n; ++i) {
     if (count + (n - i) > batchCapacity) {
-      padPairs(batch.first.data(), batch.second.data(), count);
-      sum =
-          springSum(state, batch.first.data(), batch.second.data(), count, sum);
-      count = 0;
+      const int whole = count - count % 4;
+      addSprings(state, first, second, whole, sums);
+      std::copy(first + whole, first + count, first);
+      std::copy(second + whole, second + count, second);
+      count -= whole;
     }
-    bondscan::appendRow(state, i, batch.first.data(), batch.second.data(),
-                        count);
+    bondscan::appendRow(state, i, first, second, count);
   }
-  padPairs(batch.first.data(), batch.second.data(), count);
-  return springSum(state, batch.first.data(), batch.second.data(), count, sum);
+  padPairs(first, second, count);
+  addSprings(state, first, second, count, sums);
+  return sums.value();
 }
 
 // The springs of a list that is up to date, or from the table when the list
 // cannot hold them all.
-double springEnergy(const SimulationState &state, BondList &bonds) {
-  if (!bonds.update(state))
+double springEnergy(const SimulationState &state, BondList &bonds,
+                    LaneWidth width) {
+  if (!bonds.update(state, width))
     return springEnergy(state);
-  return springSum(state, bonds.firstAt(), bonds.secondAt(), bonds.count(), 0);
+  lanes::RunningSums sums;
+  if (width == LaneWidth::avx2)
+    wide::addSprings(state, bonds.firstAt(), bonds.secondAt(), bonds.count(),
+                     sums);
+  else
+    addSprings(state, bonds.firstAt(), bonds.secondAt(), bonds.count(), sums);
+  return sums.value();
 }
 
 // ---------------------------------------------------------------------------
@@ -659,7 +683,7 @@ void buildShellPairList(const SimulationState &state, ShellPairList &list,
 // The pair sums from a kept list, built anew when it is not current, or from
 // the grid when the list is not usable.
 PairSums shellPairSums(const SimulationState &state, ShellPairList &list,
-                       std::uint64_t bondListing) {
+                       std::uint64_t bondListing, LaneWidth width) {
   if (list.current(state, bondListing))
     list.noteUse();
   else if (list.shouldBuild())
@@ -670,39 +694,56 @@ PairSums shellPairSums(const SimulationState &state, ShellPairList &list,
     return shellPairSums(state);
   PairSums sums;
   const Sweeps sweeps = sweepsOf(state.attractionMode);
-  for (int k = 0; k < sweeps.count; ++k)
-    addPairs<false>(state, list.firstAt(k), list.secondAt(k), list.count(k),
-                    sweeps.sweep[k].terms, sums);
+  for (int k = 0; k < sweeps.count; ++k) {
+    const SweepTerms terms = sweeps.sweep[k].terms;
+    if (width == LaneWidth::avx2)
+      wide::addPairs(state, list.firstAt(k), list.secondAt(k), list.count(k),
+                     terms.repulsion, terms.attraction, sums.repulsion,
+                     sums.attraction);
+    else
+      addPairs<false>(state, list.firstAt(k), list.secondAt(k), list.count(k),
+                      terms, sums);
+  }
   return sums;
-}
-
-Energies energiesOf(double kinetic, double spring, const PairSums &sums) {
-  const double attraction = sums.attraction.value();
-  const double repulsion = sums.repulsion.value();
-  const double pair = attraction + repulsion;
-  Energies e;
-  e.kinetic = float(kinetic);
-  e.spring = float(spring);
-  e.attraction = float(attraction);
-  e.repulsion = float(repulsion);
-  e.pair = float(pair);
-  e.total = float(kinetic + spring + pair);
-  return e;
 }
 
 } // namespace
 
+EnergySums computeEnergySums(const SimulationState &state) {
+  const PairSums pairs = shellPairSums(state);
+  return {kineticEnergy(state, LaneWidth::sse2), springEnergy(state),
+          pairs.attraction.value(), pairs.repulsion.value()};
+}
+
+EnergySums computeEnergySums(const SimulationState &state,
+                             EnergyWorkspace &workspace) {
+  const LaneWidth width = workspace.laneWidth;
+  const double spring = springEnergy(state, workspace.bonds, width);
+  const PairSums pairs = shellPairSums(state, workspace.shellPairs,
+                                       workspace.bonds.listing(), width);
+  return {kineticEnergy(state, width), spring, pairs.attraction.value(),
+          pairs.repulsion.value()};
+}
+
+Energies roundedEnergies(const EnergySums &sums) {
+  const double pair = sums.attraction + sums.repulsion;
+  Energies e;
+  e.kinetic = float(sums.kinetic);
+  e.spring = float(sums.spring);
+  e.attraction = float(sums.attraction);
+  e.repulsion = float(sums.repulsion);
+  e.pair = float(pair);
+  e.total = float(sums.kinetic + sums.spring + pair);
+  return e;
+}
+
 Energies computeEnergies(const SimulationState &state) {
-  return energiesOf(kineticEnergy(state), springEnergy(state),
-                    shellPairSums(state));
+  return roundedEnergies(computeEnergySums(state));
 }
 
 Energies computeEnergies(const SimulationState &state,
                          EnergyWorkspace &workspace) {
-  const double spring = springEnergy(state, workspace.bonds);
-  return energiesOf(
-      kineticEnergy(state), spring,
-      shellPairSums(state, workspace.shellPairs, workspace.bonds.listing()));
+  return roundedEnergies(computeEnergySums(state, workspace));
 }
 
 } // namespace physik

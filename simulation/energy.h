@@ -37,6 +37,7 @@
 #pragma once
 
 #include "simulation/bond_list.h"
+#include "simulation/lane_width.h"
 #include "simulation/shell_pair_list.h"
 #include "simulation/state.h"
 
@@ -62,16 +63,19 @@ double attractionPotential(double r);
 double repulsionPotential(double r);
 
 // What the energies keep from call to call for one state: the list of its
-// bonds and the list of its shell pairs within reach. About 1.8 MB: the owner
-// makes it once.
+// bonds and the list of its shell pairs within reach, and the width of the
+// lanes that sum over them (any width gives the same bits). About 1.8 MB: the
+// owner makes it once.
 struct EnergyWorkspace {
   BondList bonds;
   ShellPairList shellPairs;
+  LaneWidth laneWidth = widestLaneWidth();
 };
 
 // The energies of the live particles in `state`. Allocates nothing and
-// changes nothing; the kinetic energy and the springs are summed in double
-// in order of index, the shell pairs in a sum that does not depend on their
+// changes nothing; the kinetic energy and the springs are summed in double in
+// four running sums over the particles and over the bonds in order of index
+// (energy_lanes.h), the shell pairs in a sum that does not depend on their
 // order (order_free_sum.h), each rounded once.
 Energies computeEnergies(const SimulationState &state);
 // The same bits, with the springs taken from the workspace's list of the
@@ -79,5 +83,19 @@ Energies computeEnergies(const SimulationState &state);
 // brought up to date as needed (faster when called again and again).
 Energies computeEnergies(const SimulationState &state,
                          EnergyWorkspace &workspace);
+
+// The sums in double that the energies are rounded from: the same bits from
+// both ways above and on lanes of either width. (Rounded to floats, the
+// energies would hide a difference in the last bits of a sum.)
+struct EnergySums {
+  double kinetic = 0;
+  double spring = 0;
+  double attraction = 0;
+  double repulsion = 0;
+};
+EnergySums computeEnergySums(const SimulationState &state);
+EnergySums computeEnergySums(const SimulationState &state,
+                             EnergyWorkspace &workspace);
+Energies roundedEnergies(const EnergySums &sums);
 
 } // namespace physik

@@ -57,6 +57,14 @@ inline __m128 positionAndNext(const Particle &p) {
   return _mm_loadu_ps(&p.position.x);
 }
 
+// A particle's velocity, loaded with the float after it (its kind and marks),
+// which the kinetic energy ignores.
+inline __m128 velocityAndNext(const Particle &p) {
+  static_assert(offsetof(Particle, velocity) + sizeof(Vektor::Vector3) + 4 <=
+                sizeof(Particle));
+  return _mm_loadu_ps(&p.velocity.x);
+}
+
 // The step's distance of four pairs from their unwrapped float offsets.
 inline __m128 stepDistanceFour(__m128 dx, __m128 dy, __m128 dz) {
   dx = wrappedMagnitude(dx);
@@ -122,10 +130,25 @@ inline __m128d attractionPotentialTwo(__m128d r) {
                  _mm_sub_pd(_mm_set1_pd(attractionRange), at)));
 }
 
-// Adds the two lanes of v to sum, the low one first.
-inline void addInOrder(double &sum, __m128d v) {
-  sum += _mm_cvtsd_f64(v);
-  sum += _mm_cvtsd_f64(_mm_unpackhi_pd(v, v));
-}
+// Four running sums of the terms of a list (the springs of its pairs, the
+// kinetic energies of the particles): its k-th term adds to sum k mod 4, and
+// the sums are combined as (s0 + s1) + (s2 + s3). Four chains of additions a
+// quarter as long as one sum in order, and the same bits from lanes of any
+// width that keep the assignment.
+struct RunningSums {
+  // Sums 0 and 1, and 2 and 3.
+  __m128d low = _mm_setzero_pd();
+  __m128d high = _mm_setzero_pd();
+
+  // Adds four consecutive terms of the list, two by two.
+  void add(__m128d firstTwo, __m128d lastTwo) {
+    low = _mm_add_pd(low, firstTwo);
+    high = _mm_add_pd(high, lastTwo);
+  }
+  double value() const {
+    return (_mm_cvtsd_f64(low) + _mm_cvtsd_f64(_mm_unpackhi_pd(low, low))) +
+           (_mm_cvtsd_f64(high) + _mm_cvtsd_f64(_mm_unpackhi_pd(high, high)));
+  }
+};
 
 } // namespace physik::lanes

@@ -50,23 +50,36 @@ static_assert(double(maxParticles) * (maxParticles - 1) / 2 < 1 << 19);
 
 class OrderFreeSum {
 public:
+  // A term t is t * highScale rounded to a whole number h, and the rest
+  // (t * highScale - h) * middleScale rounded to a whole number m; adding
+  // magicWhole and taking it away rounds to the nearest whole number.
+  static constexpr double highScale = 0x1p28;
+  static constexpr double middleScale = 0x1p33;
+  static constexpr double magicWhole = 0x1.8p52;
+
   // Adds both lanes of terms (each less than pairPotentialBound in magnitude).
   void add(__m128d terms) {
-    const __m128d scaled = _mm_mul_pd(terms, _mm_set1_pd(0x1p28));
+    const __m128d scaled = _mm_mul_pd(terms, _mm_set1_pd(highScale));
     const __m128d h = nearestWhole(scaled);
-    const __m128d m =
-        nearestWhole(_mm_mul_pd(_mm_sub_pd(scaled, h), _mm_set1_pd(0x1p33)));
-    high_ = _mm_add_pd(high_, h);
-    middle_ = _mm_add_pd(middle_, m);
+    const __m128d m = nearestWhole(
+        _mm_mul_pd(_mm_sub_pd(scaled, h), _mm_set1_pd(middleScale)));
+    addParts(h, m);
+  }
+  // Adds sums of the parts h and m of terms, formed as add forms them (on
+  // wider lanes): whole numbers, so added exactly in any grouping.
+  void addParts(__m128d highParts, __m128d middleParts) {
+    high_ = _mm_add_pd(high_, highParts);
+    middle_ = _mm_add_pd(middle_, middleParts);
   }
 
   double value() const {
-    return whole(high_) * 0x1p-28 + whole(middle_) * 0x1p-61;
+    return whole(high_) / highScale +
+           whole(middle_) / (highScale * middleScale);
   }
 
 private:
   static __m128d nearestWhole(__m128d v) {
-    const __m128d magic = _mm_set1_pd(0x1.8p52);
+    const __m128d magic = _mm_set1_pd(magicWhole);
     return _mm_sub_pd(_mm_add_pd(v, magic), magic);
   }
   static double whole(__m128d lanes) {

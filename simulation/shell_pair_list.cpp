@@ -82,7 +82,7 @@ bool ShellPairList::startBuild(const SimulationState &state,
 
 void ShellPairList::finishBuild() {
   for (Sweep &s : sweeps_)
-    for (int k = s.count; k < s.count + 3; ++k)
+    for (int k = s.count; k < s.count + listedPairPadding; ++k)
       s.first[k] = s.second[k] = particleByteOffset(1);
 }
 

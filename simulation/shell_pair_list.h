@@ -87,7 +87,7 @@ public:
     s.second[s.count] = particleByteOffset(j);
     ++s.count;
   }
-  // Pads each sweep with three pairs (1, 1) after its count.
+  // Pads each sweep with listedPairPadding pairs (1, 1) after its count.
   void finishBuild();
 
   bool usable() const { return usable_; }
@@ -103,8 +103,8 @@ public:
 private:
   struct Sweep {
     int count = 0;
-    std::array<std::int32_t, capacity + 3> first{};
-    std::array<std::int32_t, capacity + 3> second{};
+    std::array<std::int32_t, capacity + listedPairPadding> first{};
+    std::array<std::int32_t, capacity + listedPairPadding> second{};
   };
 
   bool built_ = false;

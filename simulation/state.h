@@ -52,6 +52,9 @@ struct Particle {
 inline std::int32_t particleByteOffset(int i) {
   return std::int32_t(i * std::int32_t(sizeof(Particle)));
 }
+// Such a list holds this many pairs (1, 1) after its last, so that it can be
+// read eight pairs at a time.
+inline constexpr int listedPairPadding = 7;
 
 // Three pairwise bonded particles; as built, a < b < c.
 struct TriangleRef {

@@ -79,6 +79,11 @@ void expectSameEnergies(const physik::Energies &fast,
       << fast.total << " " << plain.total;
 }
 
+bool sameSums(const physik::EnergySums &a, const physik::EnergySums &b) {
+  return a.kinetic == b.kinetic && a.spring == b.spring &&
+         a.attraction == b.attraction && a.repulsion == b.repulsion;
+}
+
 TEST(StartUpEnergyTest, KineticStartsAtZeroAndAKickRaisesIt) {
   auto still = runningStartUp(physik::AttractionMode::none);
   auto kicked = runningStartUp(physik::AttractionMode::none);
@@ -214,8 +219,8 @@ TEST(BondListTest, NoticesEveryChangeOfTheBonds) {
   run(*state, 50);
   auto workspace = std::make_unique<physik::EnergyWorkspace>();
   const auto expectSame = [&](const char *after) {
-    EXPECT_TRUE(physik::computeEnergies(*state, *workspace) ==
-                physik::computeEnergies(*state))
+    EXPECT_TRUE(sameSums(physik::computeEnergySums(*state, *workspace),
+                         physik::computeEnergySums(*state)))
         << after;
   };
   expectSame("first listed");
@@ -242,24 +247,30 @@ TEST(BondListTest, NoticesEveryChangeOfTheBonds) {
   expectSame("bonds by distance");
 }
 
-TEST(BondListTest, MoreBondsThanItHoldsAreReadFromTheTable) {
-  auto state = makeState();
-  const int count = 200;
-  for (int i = 1; i <= count; ++i) {
-    state->particles[i].kind = physik::faceCentreKind;
-    state->particles[i].position = {float(i % 17) * 3, float(i / 17) * 3,
-                                    float(i % 5)};
-    for (int j = 1; j <= count; ++j)
-      state->bonds[i][j] = i != j;
+// Every pair of a table bonded: with 112 particles the list holds the bonds
+// while the table is read in four batches, each handing on up to three pairs
+// to the next (the sums in double must agree); with 200 the list cannot hold
+// them and the table serves.
+TEST(BondListTest, ManyBondsGiveTheBitsOfTheTableInBatches) {
+  for (const int count : {112, 200}) {
+    SCOPED_TRACE(count);
+    auto state = makeState();
+    for (int i = 1; i <= count; ++i) {
+      state->particles[i].kind = physik::faceCentreKind;
+      // Spacings that make the springs' sums depend on their order.
+      state->particles[i].position = {
+          float(i % 17) * 3.7f, float(i / 17) * 3.1f, float(i % 5) * 1.3f};
+      for (int j = 1; j <= count; ++j)
+        state->bonds[i][j] = i != j;
+    }
+    state->particleCount = count;
+    auto workspace = std::make_unique<physik::EnergyWorkspace>();
+    EXPECT_EQ(workspace->bonds.update(*state),
+              count * (count - 1) / 2 <= physik::BondList::capacity);
+    EXPECT_TRUE(sameSums(physik::computeEnergySums(*state, *workspace),
+                         physik::computeEnergySums(*state)));
+    expectSameEnergies(physik::computeEnergies(*state), plainSum(*state));
   }
-  state->particleCount = count;
-  ASSERT_GT(count * (count - 1) / 2, physik::BondList::capacity);
-  auto workspace = std::make_unique<physik::EnergyWorkspace>();
-  EXPECT_FALSE(workspace->bonds.update(*state));
-  EXPECT_TRUE(physik::computeEnergies(*state, *workspace) ==
-              physik::computeEnergies(*state));
-  EXPECT_EQ(physik::computeEnergies(*state).spring, plainSum(*state).spring)
-      << "the springs are summed in the plain order";
 }
 
 INSTANTIATE_TEST_SUITE_P(AttractionModes, FastSumTest,

@@ -2,7 +2,7 @@
 // it depends on (moves since its build, wraps, NaN, the count, kinds, marks,
 // the mode, the bonds), give way to the grid where it cannot hold the pairs
 // or their coordinates, and with it the energies keep the bits of a sum
-// formed from scratch.
+// formed from scratch, on lanes of either width.
 #include "simulation/builder.h"
 #include "simulation/energy.h"
 #include "simulation/pair_offset.h"
@@ -30,18 +30,19 @@ void run(SimulationState &state, int steps) {
     physik::stepSimulation(state);
 }
 
-// Bit for bit, so that a NaN from a NaN coordinate compares too.
-void expectBits(const physik::Energies &kept, const physik::Energies &fresh,
+// The sums in double, bit for bit, so that a NaN from a NaN coordinate
+// compares too.
+void expectBits(const physik::EnergySums &kept, const physik::EnergySums &fresh,
                 const std::string &after) {
   using testsupport::sameBits;
   EXPECT_TRUE(sameBits(kept.kinetic, fresh.kinetic) &&
               sameBits(kept.spring, fresh.spring) &&
               sameBits(kept.attraction, fresh.attraction) &&
-              sameBits(kept.repulsion, fresh.repulsion) &&
-              sameBits(kept.pair, fresh.pair) &&
-              sameBits(kept.total, fresh.total))
-      << after << ": total " << kept.total << " vs " << fresh.total << ", pair "
-      << kept.pair << " vs " << fresh.pair;
+              sameBits(kept.repulsion, fresh.repulsion))
+      << after << ": kinetic " << kept.kinetic << " vs " << fresh.kinetic
+      << ", spring " << kept.spring << " vs " << fresh.spring << ", attraction "
+      << kept.attraction << " vs " << fresh.attraction << ", repulsion "
+      << kept.repulsion << " vs " << fresh.repulsion;
 }
 
 // A shell particle of the start-up assembly (the first ones are shell).
@@ -125,52 +126,67 @@ const Change changes[] = {
 };
 
 class ShellPairListTest
-    : public testing::TestWithParam<physik::AttractionMode> {};
+    : public testing::TestWithParam<energytest::ModeAndWidth> {
+protected:
+  void SetUp() override {
+    if (width() == physik::LaneWidth::avx2 &&
+        physik::widestLaneWidth() != physik::LaneWidth::avx2)
+      GTEST_SKIP() << "this processor has no AVX2";
+  }
+  physik::AttractionMode mode() const { return std::get<0>(GetParam()); }
+  physik::LaneWidth width() const { return std::get<1>(GetParam()); }
+  // A workspace whose kept lists are summed on lanes of the width tested.
+  std::unique_ptr<physik::EnergyWorkspace> workspace() const {
+    auto made = std::make_unique<physik::EnergyWorkspace>();
+    made->laneWidth = width();
+    return made;
+  }
+};
 
 TEST_P(ShellPairListTest, NoticesWhatItDependsOn) {
   for (const Change &change : changes) {
-    auto state = runningStartUp(GetParam());
+    auto state = runningStartUp(mode());
     physik::requestShake(*state);
     run(*state, 200);
-    auto workspace = std::make_unique<physik::EnergyWorkspace>();
-    physik::computeEnergies(*state, *workspace);
+    auto workspace = this->workspace();
+    physik::computeEnergySums(*state, *workspace);
     ASSERT_TRUE(workspace->shellPairs.usable());
     change.apply(*state);
-    workspace->bonds.update(*state);
+    workspace->bonds.update(*state, width());
     EXPECT_EQ(workspace->shellPairs.current(*state, workspace->bonds.listing()),
               change.staysCurrent)
         << change.name;
-    expectBits(physik::computeEnergies(*state, *workspace),
-               physik::computeEnergies(*state), change.name);
+    expectBits(physik::computeEnergySums(*state, *workspace),
+               physik::computeEnergySums(*state), change.name);
   }
 }
 
 // Every change in turn on one kicked run, with steps between, and bonds made
 // and taken away: a list built steps ago gives the bits of a fresh sum.
 TEST_P(ShellPairListTest, KeepsTheBitsOfAFreshSumAlongAKickedRun) {
-  auto state = runningStartUp(GetParam());
-  auto workspace = std::make_unique<physik::EnergyWorkspace>();
+  auto state = runningStartUp(mode());
+  auto workspace = this->workspace();
   int step = 0;
   const auto runAndCompare = [&](int steps, const std::string &after) {
     for (int k = 0; k < steps; ++k, ++step) {
       if (step % 250 == 0)
         physik::requestShake(*state);
       run(*state, 1);
-      expectBits(physik::computeEnergies(*state, *workspace),
-                 physik::computeEnergies(*state),
+      expectBits(physik::computeEnergySums(*state, *workspace),
+                 physik::computeEnergySums(*state),
                  after + ", step " + std::to_string(step));
     }
   };
   runAndCompare(1500, "a kicked run");
   for (const Change &change : changes) {
     change.apply(*state);
-    expectBits(physik::computeEnergies(*state, *workspace),
-               physik::computeEnergies(*state), change.name);
+    expectBits(physik::computeEnergySums(*state, *workspace),
+               physik::computeEnergySums(*state), change.name);
     // Back to a state the step can run on.
     if (!std::isfinite(state->particles[shellParticle].position.y) ||
         !std::isfinite(state->particles[shellParticle].position.z))
       state->particles[shellParticle].position = {100, 100, 0};
-    state->attractionMode = GetParam();
+    state->attractionMode = mode();
     runAndCompare(40, std::string("after ") + change.name);
   }
   physik::bondByDistance(*state, 10, 45);
@@ -184,7 +200,7 @@ TEST_P(ShellPairListTest, KeepsTheBitsOfAFreshSumAlongAKickedRun) {
 // list again once the state allows it.
 TEST_P(ShellPairListTest, GivesWayToTheGridWhereItCannotHold) {
   auto state = makeState();
-  state->attractionMode = GetParam();
+  state->attractionMode = mode();
   const int count = 400;
   for (int i = 1; i <= count; ++i) {
     physik::Particle &p = state->particles[i];
@@ -195,15 +211,15 @@ TEST_P(ShellPairListTest, GivesWayToTheGridWhereItCannotHold) {
   }
   state->particleCount = count;
   ASSERT_GT(count * (count - 1) / 2, ShellPairList::capacity);
-  auto workspace = std::make_unique<physik::EnergyWorkspace>();
+  auto workspace = this->workspace();
   // The calls of a rest and the build after it.
   const auto compareUntilBuilt = [&](const char *what) {
     for (int k = 0; k <= ShellPairList::restAfterWaste; ++k)
-      expectBits(physik::computeEnergies(*state, *workspace),
-                 physik::computeEnergies(*state), what);
+      expectBits(physik::computeEnergySums(*state, *workspace),
+                 physik::computeEnergySums(*state), what);
   };
-  expectBits(physik::computeEnergies(*state, *workspace),
-             physik::computeEnergies(*state), "too many pairs");
+  expectBits(physik::computeEnergySums(*state, *workspace),
+             physik::computeEnergySums(*state), "too many pairs");
   EXPECT_FALSE(workspace->shellPairs.usable());
 
   state->particleCount = 100;
@@ -218,8 +234,8 @@ TEST_P(ShellPairListTest, GivesWayToTheGridWhereItCannotHold) {
   EXPECT_TRUE(workspace->shellPairs.usable());
 }
 
-INSTANTIATE_TEST_SUITE_P(AttractionModes, ShellPairListTest,
-                         energytest::everyAttractionMode(),
-                         energytest::modeName);
+INSTANTIATE_TEST_SUITE_P(AttractionModesAndLaneWidths, ShellPairListTest,
+                         energytest::everyModeAndWidth(),
+                         energytest::modeAndWidthName);
 
 } // namespace
