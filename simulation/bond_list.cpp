@@ -24,12 +24,11 @@ bool BondList::sameAsListed(const SimulationState &state,
   if (width == LaneWidth::avx2)
     return wide::sameCopiedBlocks(table, copy, n);
   __m128i differ = _mm_setzero_si128();
-  const int end = bondscan::copiedBlocksEnd(n) * bondscan::copiedBlockBytes;
-  for (int i = 1; i < n; ++i) {
-    const int row = i * bondscan::rowLength;
-    for (int at =
-             row + bondscan::firstCopiedBlock(i) * bondscan::copiedBlockBytes;
-         at < row + end; at += bondscan::copiedBlockBytes) {
+  for (int b = 0; b < bondscan::copiedBlocksEnd(n); ++b) {
+    const int end = bondscan::lastRowCopiedIn(b, n) * bondscan::rowLength +
+                    b * bondscan::copiedBlockBytes;
+    for (int at = bondscan::rowLength + b * bondscan::copiedBlockBytes;
+         at <= end; at += bondscan::rowLength) {
       for (int half = 0; half < 32; half += 16) {
         const __m128i now = _mm_loadu_si128(
             reinterpret_cast<const __m128i *>(table + at + half));

@@ -8,6 +8,7 @@
 
 #include <emmintrin.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -89,10 +90,15 @@ inline void appendRow(const SimulationState &state, int i, std::int16_t *first,
 // The bond list keeps a copy of each row i < n in the blocks of 32 bytes,
 // counted from the row's start, from the one with entry i + 1 to the one with
 // entry n (the last may reach past the row into the next: still within the
-// table), and compares exactly those blocks.
+// table), and compares exactly those blocks: column of blocks b holds them
+// for rows 1 ... lastRowCopiedIn(b, n). Going down the columns, the
+// comparison has no setup per row.
 inline constexpr int copiedBlockBytes = 32;
 inline int firstCopiedBlock(int i) { return (i + 1) / copiedBlockBytes; }
 inline int copiedBlocksEnd(int n) { return n / copiedBlockBytes + 1; }
+inline int lastRowCopiedIn(int b, int n) {
+  return std::min(n - 1, (b + 1) * copiedBlockBytes - 2);
+}
 static_assert((maxParticles / copiedBlockBytes + 1) * copiedBlockBytes <=
               maxParticles + 64);
 

@@ -47,10 +47,15 @@ double kineticEnergy(const SimulationState &state, LaneWidth width) {
     wide::addSquaredSpeeds(state, sums);
   } else {
     for (int i = 1; i <= n; i += 4) {
+      const Particle *first = &state.particles[i];
       __m128 v[4];
-      for (int lane = 0; lane < 4; ++lane)
-        v[lane] =
-            lanes::velocityAndNext(state.particles[std::min(i + lane, n)]);
+      if (i + 3 <= n) {
+        for (int lane = 0; lane < 4; ++lane)
+          v[lane] = lanes::velocityAndNext(first[lane]);
+      } else {
+        for (int lane = 0; lane < 4; ++lane)
+          v[lane] = lanes::velocityAndNext(first[std::min(lane, n - i)]);
+      }
       _MM_TRANSPOSE4_PS(v[0], v[1], v[2], v[3]);
       const __m128i inTable =
           _mm_cmplt_epi32(_mm_set_epi32(3, 2, 1, 0), _mm_set1_epi32(n + 1 - i));

@@ -252,11 +252,19 @@ void addSquaredSpeeds(const SimulationState &state, lanes::RunningSums &sums) {
   const int n = state.particleCount;
   __m256d running = _mm256_set_m128d(sums.high, sums.low);
   for (int i = 1; i <= n; i += 8) {
+    const Particle *first = &state.particles[i];
     __m256 v[4];
-    for (int q = 0; q < 4; ++q)
-      v[q] = _mm256_set_m128(
-          lanes::velocityAndNext(state.particles[std::min(i + q + 4, n)]),
-          lanes::velocityAndNext(state.particles[std::min(i + q, n)]));
+    if (i + 7 <= n) {
+      for (int q = 0; q < 4; ++q)
+        v[q] = _mm256_set_m128(lanes::velocityAndNext(first[q + 4]),
+                               lanes::velocityAndNext(first[q]));
+    } else {
+      const int last = n - i;
+      for (int q = 0; q < 4; ++q)
+        v[q] = _mm256_set_m128(
+            lanes::velocityAndNext(first[std::min(q + 4, last)]),
+            lanes::velocityAndNext(first[std::min(q, last)]));
+    }
     const Components c = transposed(v);
     const TwoMasks inTable = widened(lanesBelow(n + 1 - i));
     running = _mm256_add_pd(
@@ -276,12 +284,11 @@ bool sameCopiedBlocks(const unsigned char *table, const unsigned char *copy,
                       int n) {
   static_assert(bondscan::copiedBlockBytes == sizeof(__m256i));
   __m256i differ = _mm256_setzero_si256();
-  const int end = bondscan::copiedBlocksEnd(n) * bondscan::copiedBlockBytes;
-  for (int i = 1; i < n; ++i) {
-    const int row = i * bondscan::rowLength;
-    for (int at =
-             row + bondscan::firstCopiedBlock(i) * bondscan::copiedBlockBytes;
-         at < row + end; at += bondscan::copiedBlockBytes) {
+  for (int b = 0; b < bondscan::copiedBlocksEnd(n); ++b) {
+    const int end = bondscan::lastRowCopiedIn(b, n) * bondscan::rowLength +
+                    b * bondscan::copiedBlockBytes;
+    for (int at = bondscan::rowLength + b * bondscan::copiedBlockBytes;
+         at <= end; at += bondscan::rowLength) {
       const __m256i now =
           _mm256_loadu_si256(reinterpret_cast<const __m256i *>(table + at));
       const __m256i then =

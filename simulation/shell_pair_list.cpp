@@ -6,13 +6,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 namespace physik {
 
 namespace {
 
-std::uint8_t flagsOf(const Particle &p) {
-  return std::uint8_t(std::uint8_t(p.kind) | (p.marked ? 0x80 : 0));
+// A particle's kind and mark as two bytes of the 32-bit word that holds
+// them: one load, one mask (the other two bytes, the duplicate flag and the
+// padding after the mark, are masked away).
+std::uint32_t flagsOf(const Particle &p) {
+  static_assert(sizeof(ParticleKind) == 1 && sizeof(bool) == 1 &&
+                offsetof(Particle, marked) == offsetof(Particle, kind) + 2 &&
+                offsetof(Particle, kind) + 4 <= sizeof(Particle));
+  std::uint32_t word;
+  std::memcpy(&word, &p.kind, sizeof word);
+  const std::uint32_t kindAndMark = 0x00ff00ffu;
+  return word & kindAndMark;
 }
 
 } // namespace
@@ -30,14 +41,14 @@ bool ShellPairList::current(const SimulationState &state,
       _mm_castsi128_ps(_mm_set_epi32(0, 0x7fffffff, 0x7fffffff, 0x7fffffff));
   const __m128 limit = _mm_set1_ps(allowedComponentMove);
   __m128 within = _mm_castsi128_ps(_mm_set1_epi32(-1));
-  unsigned differ = 0;
+  std::uint32_t differ = 0;
   for (int i = 1; i <= n; ++i) {
     const Particle &p = state.particles[i];
     const __m128 moved = _mm_and_ps(
         magnitudeOfXyz, _mm_sub_ps(lanes::positionAndNext(p),
                                    _mm_load_ps(positions_[i].data())));
     within = _mm_and_ps(within, _mm_cmplt_ps(moved, limit));
-    differ |= unsigned(flags_[i] ^ flagsOf(p));
+    differ |= flags_[i] ^ flagsOf(p);
   }
   return differ == 0 && _mm_movemask_ps(within) == 15;
 }

@@ -118,7 +118,7 @@ private:
   std::array<Sweep, sweeps> sweeps_{};
   // Each particle's kind and mark, and its position (x, y, z, 0) at the
   // build, as one SSE2 load.
-  std::array<std::uint8_t, maxParticles + 1> flags_{};
+  std::array<std::uint32_t, maxParticles + 1> flags_{};
   alignas(16) std::array<std::array<float, 4>, maxParticles + 1> positions_{};
 };
 

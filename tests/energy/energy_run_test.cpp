@@ -14,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -245,6 +248,34 @@ TEST(BondListTest, NoticesEveryChangeOfTheBonds) {
   expectSame("steps with the same bonds");
   physik::bondByDistance(*state, 10, 45);
   expectSame("bonds by distance");
+}
+
+// One entry of the upper half changed at the edges of the blocks the list
+// compares (entries 31 and 32, 63 and 64 of a row, a row's first and last),
+// with lanes of either width: each is noticed, and nothing else is.
+TEST(BondListTest, NoticesAChangeAtEveryBlockEdge) {
+  const std::pair<int, int> entries[] = {{1, 2},   {1, 31},  {1, 32},  {30, 31},
+                                         {31, 32}, {31, 63}, {62, 64}, {63, 64},
+                                         {64, 92}, {90, 92}, {91, 92}};
+  for (const physik::LaneWidth width :
+       {physik::LaneWidth::sse2, physik::LaneWidth::avx2}) {
+    if (width == physik::LaneWidth::avx2 &&
+        physik::widestLaneWidth() != physik::LaneWidth::avx2)
+      continue;
+    auto state = runningStartUp(physik::AttractionMode::none);
+    ASSERT_EQ(state->particleCount, 92);
+    auto list = std::make_unique<physik::BondList>();
+    list->update(*state, width);
+    for (const auto &[i, j] : entries) {
+      const std::uint64_t before = list->listing();
+      state->bonds[i][j] = !state->bonds[i][j];
+      list->update(*state, width);
+      EXPECT_NE(list->listing(), before) << i << ", " << j;
+      const std::uint64_t after = list->listing();
+      list->update(*state, width);
+      EXPECT_EQ(list->listing(), after) << i << ", " << j;
+    }
+  }
 }
 
 // Every pair of a table bonded: with 112 particles the list holds the bonds
