@@ -20,20 +20,19 @@ bool BondList::sameAsListed(const SimulationState &state,
   if (n != listedCount_)
     return false;
   const auto *table = reinterpret_cast<const unsigned char *>(&state.bonds);
-  const auto *copy = reinterpret_cast<const unsigned char *>(&copy_);
+  const unsigned char *copy = copy_.data();
   if (width == LaneWidth::avx2)
     return wide::sameCopiedBlocks(table, copy, n);
   __m128i differ = _mm_setzero_si128();
   for (int b = 0; b < bondscan::copiedBlocksEnd(n); ++b) {
-    const int end = bondscan::lastRowCopiedIn(b, n) * bondscan::rowLength +
-                    b * bondscan::copiedBlockBytes;
-    for (int at = bondscan::rowLength + b * bondscan::copiedBlockBytes;
-         at <= end; at += bondscan::rowLength) {
+    for (int at = bondscan::firstCopiedAt(b);
+         at <= bondscan::lastCopiedAt(b, n);
+         at += bondscan::rowLength, copy += bondscan::copiedBlockBytes) {
       for (int half = 0; half < 32; half += 16) {
         const __m128i now = _mm_loadu_si128(
             reinterpret_cast<const __m128i *>(table + at + half));
-        const __m128i then = _mm_loadu_si128(
-            reinterpret_cast<const __m128i *>(copy + at + half));
+        const __m128i then =
+            _mm_load_si128(reinterpret_cast<const __m128i *>(copy + half));
         differ = _mm_or_si128(differ, _mm_xor_si128(now, then));
       }
     }
@@ -45,15 +44,15 @@ bool BondList::sameAsListed(const SimulationState &state,
 void BondList::list(const SimulationState &state) {
   const int n = state.particleCount;
   const auto *table = reinterpret_cast<const unsigned char *>(&state.bonds);
-  auto *copy = reinterpret_cast<unsigned char *>(&copy_);
+  unsigned char *copy = copy_.data();
+  for (int b = 0; b < bondscan::copiedBlocksEnd(n); ++b)
+    for (int at = bondscan::firstCopiedAt(b);
+         at <= bondscan::lastCopiedAt(b, n);
+         at += bondscan::rowLength, copy += bondscan::copiedBlockBytes)
+      std::memcpy(copy, table + at, bondscan::copiedBlockBytes);
   count_ = 0;
   complete_ = true;
   for (int i = 1; i < n; ++i) {
-    const int first =
-        bondscan::firstCopiedBlock(i) * bondscan::copiedBlockBytes;
-    const int end = bondscan::copiedBlocksEnd(n) * bondscan::copiedBlockBytes;
-    const int at = i * bondscan::rowLength;
-    std::memcpy(copy + at + first, table + at + first, end - first);
     if (complete_ && count_ + (n - i) > capacity)
       complete_ = false;
     if (complete_)

@@ -7,6 +7,7 @@
 // The owner keeps one per state it follows (about 1.2 MB: make it once).
 #pragma once
 
+#include "simulation/bond_scan.h"
 #include "simulation/lane_width.h"
 #include "simulation/state.h"
 
@@ -48,7 +49,7 @@ private:
   std::array<std::int16_t, room> second_{};
   std::array<std::int32_t, room> firstAt_{};
   std::array<std::int32_t, room> secondAt_{};
-  std::array<std::array<bool, maxParticles + 1>, maxParticles + 1> copy_{};
+  alignas(32) std::array<unsigned char, bondscan::copiedBytesAtMost()> copy_{};
 };
 
 } // namespace physik

@@ -90,14 +90,26 @@ inline void appendRow(const SimulationState &state, int i, std::int16_t *first,
 // The bond list keeps a copy of each row i < n in the blocks of 32 bytes,
 // counted from the row's start, from the one with entry i + 1 to the one with
 // entry n (the last may reach past the row into the next: still within the
-// table), and compares exactly those blocks: column of blocks b holds them
-// for rows 1 ... lastRowCopiedIn(b, n). Going down the columns, the
-// comparison has no setup per row.
+// table), and compares exactly those blocks. Column of blocks b holds them
+// for rows 1 ... lastRowCopiedIn(b, n); the copy holds them one after the
+// other, column after column, so that it is small enough to stay in the
+// nearest cache, and the comparison, going down the columns, has no setup
+// per row.
 inline constexpr int copiedBlockBytes = 32;
-inline int firstCopiedBlock(int i) { return (i + 1) / copiedBlockBytes; }
-inline int copiedBlocksEnd(int n) { return n / copiedBlockBytes + 1; }
-inline int lastRowCopiedIn(int b, int n) {
+constexpr int copiedBlocksEnd(int n) { return n / copiedBlockBytes + 1; }
+constexpr int lastRowCopiedIn(int b, int n) {
   return std::min(n - 1, (b + 1) * copiedBlockBytes - 2);
+}
+// Where in the table the first block of column b lies, and the last.
+constexpr int firstCopiedAt(int b) { return rowLength + b * copiedBlockBytes; }
+constexpr int lastCopiedAt(int b, int n) {
+  return lastRowCopiedIn(b, n) * rowLength + b * copiedBlockBytes;
+}
+constexpr int copiedBytesAtMost() {
+  int blocks = 0;
+  for (int b = 0; b < copiedBlocksEnd(maxParticles); ++b)
+    blocks += lastRowCopiedIn(b, maxParticles);
+  return blocks * copiedBlockBytes;
 }
 static_assert((maxParticles / copiedBlockBytes + 1) * copiedBlockBytes <=
               maxParticles + 64);

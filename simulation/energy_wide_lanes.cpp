@@ -7,6 +7,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 
 namespace physik {
@@ -113,13 +114,6 @@ inline __m256 distancesEight(const char *particles, const std::int32_t *first,
   return _mm256_sqrt_ps(_mm256_set_m128(high, low));
 }
 
-// The lanes below the count (of the pairs from k on) whose distance is not 0.
-inline TwoMasks countedLanes(__m256 r, int left) {
-  return widened(_mm256_and_si256(
-      lanesBelow(left),
-      _mm256_castps_si256(_mm256_cmp_ps(r, _mm256_setzero_ps(), _CMP_NEQ_UQ))));
-}
-
 inline __m256d lowDistances(__m256 r) { return _mm256_cvtps_pd(lowHalf(r)); }
 inline __m256d highDistances(__m256 r) { return _mm256_cvtps_pd(highHalf(r)); }
 
@@ -198,6 +192,42 @@ const char *particleBytes(const SimulationState &state) {
   return reinterpret_cast<const char *>(state.particles.data());
 }
 
+// The distances of a run of listed pairs and which of them count, found in
+// one pass and summed in a second: each pass's iterations are short enough
+// for the processor to overlap many of them (in one pass, the chain from the
+// loads through the root to the sums keeps it waiting).
+constexpr int chunkPairs = 512;
+struct DistanceChunk {
+  alignas(32) std::array<float, chunkPairs> r;
+  alignas(32) std::array<std::int32_t, chunkPairs> counted;
+};
+
+// Fills the chunk with the pairs from k on (at most chunkPairs); returns how
+// many lanes it filled, a multiple of eight.
+inline int fillChunk(const char *particles, const std::int32_t *first,
+                     const std::int32_t *second, int k, int count,
+                     DistanceChunk &chunk) {
+  const int filled = std::min(count - k + 7, chunkPairs) / 8 * 8;
+  for (int c = 0; c < filled; c += 8) {
+    const __m256 r = distancesEight(particles, first + k + c, second + k + c);
+    _mm256_store_ps(&chunk.r[c], r);
+    _mm256_store_si256(
+        reinterpret_cast<__m256i *>(&chunk.counted[c]),
+        _mm256_and_si256(lanesBelow(count - k - c),
+                         _mm256_castps_si256(_mm256_cmp_ps(
+                             r, _mm256_setzero_ps(), _CMP_NEQ_UQ))));
+  }
+  return filled;
+}
+
+inline __m256 chunkDistances(const DistanceChunk &chunk, int c) {
+  return _mm256_load_ps(&chunk.r[c]);
+}
+inline TwoMasks chunkCounted(const DistanceChunk &chunk, int c) {
+  return widened(
+      _mm256_load_si256(reinterpret_cast<const __m256i *>(&chunk.counted[c])));
+}
+
 } // namespace
 
 void addSprings(const SimulationState &state, const std::int32_t *first,
@@ -206,15 +236,19 @@ void addSprings(const SimulationState &state, const std::int32_t *first,
   const char *particles = particleBytes(state);
   // Lane m of the four running sums is sum m: pairs k + m, then k + 4 + m.
   __m256d running = _mm256_set_m128d(sums.high, sums.low);
-  for (int k = 0; k < count; k += 8) {
-    const __m256 r = distancesEight(particles, first + k, second + k);
-    const TwoMasks counted = countedLanes(r, count - k);
-    running = _mm256_add_pd(
-        running,
-        _mm256_and_pd(counted.low, springPotentialFour(lowDistances(r))));
-    running = _mm256_add_pd(
-        running,
-        _mm256_and_pd(counted.high, springPotentialFour(highDistances(r))));
+  DistanceChunk chunk;
+  for (int k = 0; k < count; k += chunkPairs) {
+    const int filled = fillChunk(particles, first, second, k, count, chunk);
+    for (int c = 0; c < filled; c += 8) {
+      const __m256 r = chunkDistances(chunk, c);
+      const TwoMasks counted = chunkCounted(chunk, c);
+      running = _mm256_add_pd(
+          running,
+          _mm256_and_pd(counted.low, springPotentialFour(lowDistances(r))));
+      running = _mm256_add_pd(
+          running,
+          _mm256_and_pd(counted.high, springPotentialFour(highDistances(r))));
+    }
   }
   sums.low = _mm256_castpd256_pd128(running);
   sums.high = _mm256_extractf128_pd(running, 1);
@@ -227,21 +261,25 @@ void addPairs(const SimulationState &state, const std::int32_t *first,
   const char *particles = particleBytes(state);
   WideParts repelling{_mm256_setzero_pd(), _mm256_setzero_pd()};
   WideParts attracting = repelling;
-  for (int k = 0; k < count; k += 8) {
-    const __m256 r = distancesEight(particles, first + k, second + k);
-    const TwoMasks counted = countedLanes(r, count - k);
-    const __m256d low = lowDistances(r), high = highDistances(r);
-    if (repulsion) {
-      addTerms(repelling,
-               _mm256_and_pd(counted.low, repulsionPotentialFour(low)));
-      addTerms(repelling,
-               _mm256_and_pd(counted.high, repulsionPotentialFour(high)));
-    }
-    if (attraction) {
-      addTerms(attracting,
-               _mm256_and_pd(counted.low, attractionPotentialFour(low)));
-      addTerms(attracting,
-               _mm256_and_pd(counted.high, attractionPotentialFour(high)));
+  DistanceChunk chunk;
+  for (int k = 0; k < count; k += chunkPairs) {
+    const int filled = fillChunk(particles, first, second, k, count, chunk);
+    for (int c = 0; c < filled; c += 8) {
+      const __m256 r = chunkDistances(chunk, c);
+      const TwoMasks counted = chunkCounted(chunk, c);
+      const __m256d low = lowDistances(r), high = highDistances(r);
+      if (repulsion) {
+        addTerms(repelling,
+                 _mm256_and_pd(counted.low, repulsionPotentialFour(low)));
+        addTerms(repelling,
+                 _mm256_and_pd(counted.high, repulsionPotentialFour(high)));
+      }
+      if (attraction) {
+        addTerms(attracting,
+                 _mm256_and_pd(counted.low, attractionPotentialFour(low)));
+        addTerms(attracting,
+                 _mm256_and_pd(counted.high, attractionPotentialFour(high)));
+      }
     }
   }
   addParts(repelling, repulsionSum);
@@ -285,14 +323,13 @@ bool sameCopiedBlocks(const unsigned char *table, const unsigned char *copy,
   static_assert(bondscan::copiedBlockBytes == sizeof(__m256i));
   __m256i differ = _mm256_setzero_si256();
   for (int b = 0; b < bondscan::copiedBlocksEnd(n); ++b) {
-    const int end = bondscan::lastRowCopiedIn(b, n) * bondscan::rowLength +
-                    b * bondscan::copiedBlockBytes;
-    for (int at = bondscan::rowLength + b * bondscan::copiedBlockBytes;
-         at <= end; at += bondscan::rowLength) {
+    for (int at = bondscan::firstCopiedAt(b);
+         at <= bondscan::lastCopiedAt(b, n);
+         at += bondscan::rowLength, copy += bondscan::copiedBlockBytes) {
       const __m256i now =
           _mm256_loadu_si256(reinterpret_cast<const __m256i *>(table + at));
       const __m256i then =
-          _mm256_loadu_si256(reinterpret_cast<const __m256i *>(copy + at));
+          _mm256_load_si256(reinterpret_cast<const __m256i *>(copy));
       differ = _mm256_or_si256(differ, _mm256_xor_si256(now, then));
     }
   }

@@ -34,8 +34,8 @@ void addPairs(const SimulationState &state, const std::int32_t *first,
 void addSquaredSpeeds(const SimulationState &state, lanes::RunningSums &sums);
 
 // Whether the blocks of rows 1 ... n - 1 that the bond list copies
-// (bond_scan.h) are the same in the table and in the copy. Only where
-// widestLaneWidth() is avx2.
+// (bond_scan.h) are the same in the table and in the copy, which holds them
+// one after the other. Only where widestLaneWidth() is avx2.
 bool sameCopiedBlocks(const unsigned char *table, const unsigned char *copy,
                       int n);
 
