@@ -220,12 +220,24 @@ inline int fillChunk(const char *particles, const std::int32_t *first,
   return filled;
 }
 
-inline __m256 chunkDistances(const DistanceChunk &chunk, int c) {
-  return _mm256_load_ps(&chunk.r[c]);
-}
-inline TwoMasks chunkCounted(const DistanceChunk &chunk, int c) {
-  return widened(
-      _mm256_load_si256(reinterpret_cast<const __m256i *>(&chunk.counted[c])));
+// Calls add(low, high, counted) for the listed pairs eight at a time, in
+// order: the distances of pairs 0 ... 3 and 4 ... 7 of the eight in double,
+// and the masks of those that count.
+template <class Add>
+inline void
+forEightPairsAtATime(const SimulationState &state, const std::int32_t *first,
+                     const std::int32_t *second, int count, Add add) {
+  const char *particles = particleBytes(state);
+  DistanceChunk chunk;
+  for (int k = 0; k < count; k += chunkPairs) {
+    const int filled = fillChunk(particles, first, second, k, count, chunk);
+    for (int c = 0; c < filled; c += 8) {
+      const __m256 r = _mm256_load_ps(&chunk.r[c]);
+      add(lowDistances(r), highDistances(r),
+          widened(_mm256_load_si256(
+              reinterpret_cast<const __m256i *>(&chunk.counted[c]))));
+    }
+  }
 }
 
 } // namespace
@@ -233,23 +245,16 @@ inline TwoMasks chunkCounted(const DistanceChunk &chunk, int c) {
 void addSprings(const SimulationState &state, const std::int32_t *first,
                 const std::int32_t *second, int count,
                 lanes::RunningSums &sums) {
-  const char *particles = particleBytes(state);
   // Lane m of the four running sums is sum m: pairs k + m, then k + 4 + m.
   __m256d running = _mm256_set_m128d(sums.high, sums.low);
-  DistanceChunk chunk;
-  for (int k = 0; k < count; k += chunkPairs) {
-    const int filled = fillChunk(particles, first, second, k, count, chunk);
-    for (int c = 0; c < filled; c += 8) {
-      const __m256 r = chunkDistances(chunk, c);
-      const TwoMasks counted = chunkCounted(chunk, c);
-      running = _mm256_add_pd(
-          running,
-          _mm256_and_pd(counted.low, springPotentialFour(lowDistances(r))));
-      running = _mm256_add_pd(
-          running,
-          _mm256_and_pd(counted.high, springPotentialFour(highDistances(r))));
-    }
-  }
+  forEightPairsAtATime(
+      state, first, second, count,
+      [&](__m256d low, __m256d high, const TwoMasks &counted) {
+        running = _mm256_add_pd(
+            running, _mm256_and_pd(counted.low, springPotentialFour(low)));
+        running = _mm256_add_pd(
+            running, _mm256_and_pd(counted.high, springPotentialFour(high)));
+      });
   sums.low = _mm256_castpd256_pd128(running);
   sums.high = _mm256_extractf128_pd(running, 1);
 }
@@ -258,30 +263,24 @@ void addPairs(const SimulationState &state, const std::int32_t *first,
               const std::int32_t *second, int count, bool repulsion,
               bool attraction, lanes::OrderFreeSum &repulsionSum,
               lanes::OrderFreeSum &attractionSum) {
-  const char *particles = particleBytes(state);
   WideParts repelling{_mm256_setzero_pd(), _mm256_setzero_pd()};
   WideParts attracting = repelling;
-  DistanceChunk chunk;
-  for (int k = 0; k < count; k += chunkPairs) {
-    const int filled = fillChunk(particles, first, second, k, count, chunk);
-    for (int c = 0; c < filled; c += 8) {
-      const __m256 r = chunkDistances(chunk, c);
-      const TwoMasks counted = chunkCounted(chunk, c);
-      const __m256d low = lowDistances(r), high = highDistances(r);
-      if (repulsion) {
-        addTerms(repelling,
-                 _mm256_and_pd(counted.low, repulsionPotentialFour(low)));
-        addTerms(repelling,
-                 _mm256_and_pd(counted.high, repulsionPotentialFour(high)));
-      }
-      if (attraction) {
-        addTerms(attracting,
-                 _mm256_and_pd(counted.low, attractionPotentialFour(low)));
-        addTerms(attracting,
-                 _mm256_and_pd(counted.high, attractionPotentialFour(high)));
-      }
-    }
-  }
+  forEightPairsAtATime(
+      state, first, second, count,
+      [&](__m256d low, __m256d high, const TwoMasks &counted) {
+        if (repulsion) {
+          addTerms(repelling,
+                   _mm256_and_pd(counted.low, repulsionPotentialFour(low)));
+          addTerms(repelling,
+                   _mm256_and_pd(counted.high, repulsionPotentialFour(high)));
+        }
+        if (attraction) {
+          addTerms(attracting,
+                   _mm256_and_pd(counted.low, attractionPotentialFour(low)));
+          addTerms(attracting,
+                   _mm256_and_pd(counted.high, attractionPotentialFour(high)));
+        }
+      });
   addParts(repelling, repulsionSum);
   addParts(attracting, attractionSum);
 }
