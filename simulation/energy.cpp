@@ -111,33 +111,63 @@ inline __m128 pairDistances(const SimulationState &state, const Index *first,
   return lanes::stepDistanceFour(d.x, d.y, d.z);
 }
 
-// Calls group(k, inBatch) for k = 0, 4, ... below count, with the mask of the
-// lanes k ... k + 3 below the count: all but in the last group.
-template <class Group> inline void forGroupsOfFour(int count, Group group) {
-  int k = 0;
-  for (; k + 4 <= count; k += 4)
-    group(k, _mm_set1_epi32(-1));
-  if (k < count)
-    group(k, _mm_cmplt_epi32(_mm_set_epi32(3, 2, 1, 0),
-                             _mm_set1_epi32(count - k)));
+// The lanes k ... k + 3 below the count, and of those the pairs whose
+// distance is not 0 (a pair on top of each other has no force and no
+// potential).
+inline __m128i lanesBelow(int left) {
+  return _mm_cmplt_epi32(_mm_set_epi32(3, 2, 1, 0), _mm_set1_epi32(left));
+}
+inline __m128i countedLanes(__m128 r, int left) {
+  return _mm_and_si128(lanesBelow(left),
+                       _mm_castps_si128(_mm_cmpneq_ps(r, _mm_setzero_ps())));
 }
 
-// The lanes that hold a pair of the batch and whose distance is not 0 (a
-// pair on top of each other has no force and no potential), as two masks of
-// double lanes.
+// The 64-bit masks of the lanes of pairs 0, 1 and 2, 3 from four 32-bit ones.
 struct TwoMasks {
   __m128d low, high;
 };
-inline TwoMasks countedLanes(__m128 r, __m128i inBatch) {
-  const __m128i nonZero = _mm_castps_si128(_mm_cmpneq_ps(r, _mm_setzero_ps()));
-  const __m128i counted = _mm_and_si128(inBatch, nonZero);
-  return {_mm_castsi128_pd(_mm_unpacklo_epi32(counted, counted)),
-          _mm_castsi128_pd(_mm_unpackhi_epi32(counted, counted))};
+inline TwoMasks widened(__m128i mask) {
+  return {_mm_castsi128_pd(_mm_unpacklo_epi32(mask, mask)),
+          _mm_castsi128_pd(_mm_unpackhi_epi32(mask, mask))};
 }
 
 inline __m128d lowDistances(__m128 r) { return _mm_cvtps_pd(r); }
 inline __m128d highDistances(__m128 r) {
   return _mm_cvtps_pd(lanes::upperHalf(r));
+}
+
+// Calls add(low, high, counted) for the pairs first[k], second[k], k < count,
+// four at a time, in order: the distances of pairs 0, 1 and 2, 3 of the four
+// in double, and the masks of those that count; three entries past the count
+// must hold valid indices. With `checkBonds`, a bonded pair does not count
+// (it has its spring and nothing else; a kept list holds no bonded pairs).
+template <bool checkBonds, class Index, class Add>
+inline void forFourPairsAtATime(const SimulationState &state,
+                                const Index *first, const Index *second,
+                                int count, Add add) {
+  lanes::DistanceChunk chunk;
+  for (int k = 0; k < count; k += lanes::chunkPairs) {
+    const int filled = std::min(count - k + 3, lanes::chunkPairs) / 4 * 4;
+    for (int c = 0; c < filled; c += 4) {
+      const Index *a = first + k + c, *b = second + k + c;
+      const __m128 r = pairDistances(state, a, b);
+      __m128i counted = countedLanes(r, count - k - c);
+      if constexpr (checkBonds)
+        counted = _mm_andnot_si128(_mm_set_epi32(-int(state.bonds[a[3]][b[3]]),
+                                                 -int(state.bonds[a[2]][b[2]]),
+                                                 -int(state.bonds[a[1]][b[1]]),
+                                                 -int(state.bonds[a[0]][b[0]])),
+                                   counted);
+      _mm_store_ps(&chunk.r[c], r);
+      _mm_store_si128(reinterpret_cast<__m128i *>(&chunk.counted[c]), counted);
+    }
+    for (int c = 0; c < filled; c += 4) {
+      const __m128 r = _mm_load_ps(&chunk.r[c]);
+      add(lowDistances(r), highDistances(r),
+          widened(_mm_load_si128(
+              reinterpret_cast<const __m128i *>(&chunk.counted[c]))));
+    }
+  }
 }
 
 void padPairs(std::int16_t *first, std::int16_t *second, int count) {
@@ -150,13 +180,12 @@ void padPairs(std::int16_t *first, std::int16_t *second, int count) {
 template <class Index>
 void addSprings(const SimulationState &state, const Index *first,
                 const Index *second, int count, lanes::RunningSums &sums) {
-  forGroupsOfFour(count, [&](int k, __m128i inBatch) {
-    const __m128 r = pairDistances(state, first + k, second + k);
-    const TwoMasks counted = countedLanes(r, inBatch);
-    sums.add(
-        _mm_and_pd(counted.low, lanes::springPotentialTwo(lowDistances(r))),
-        _mm_and_pd(counted.high, lanes::springPotentialTwo(highDistances(r))));
-  });
+  forFourPairsAtATime<false>(
+      state, first, second, count,
+      [&](__m128d low, __m128d high, const TwoMasks &counted) {
+        sums.add(_mm_and_pd(counted.low, lanes::springPotentialTwo(low)),
+                 _mm_and_pd(counted.high, lanes::springPotentialTwo(high)));
+      });
 }
 
 // The springs found by reading the bond table, in batches. A full batch
@@ -463,29 +492,16 @@ template <bool checkBonds, class Index>
 void addPairs(const SimulationState &state, const Index *first,
               const Index *second, int count, SweepTerms terms,
               PairSums &sums) {
-  forGroupsOfFour(count, [&](int k, __m128i inBatch) {
-    const __m128 r = pairDistances(state, first + k, second + k);
-    TwoMasks counted = countedLanes(r, inBatch);
-    if constexpr (checkBonds) {
-      alignas(16) std::array<std::int64_t, 4> unbonded;
-      for (int lane = 0; lane < 4; ++lane)
-        unbonded[lane] =
-            -std::int64_t(!state.bonds[first[k + lane]][second[k + lane]]);
-      counted.low = _mm_and_pd(
-          counted.low,
-          _mm_load_pd(reinterpret_cast<const double *>(&unbonded[0])));
-      counted.high = _mm_and_pd(
-          counted.high,
-          _mm_load_pd(reinterpret_cast<const double *>(&unbonded[2])));
-    }
-    const __m128d low = lowDistances(r), high = highDistances(r);
-    if (terms.repulsion)
-      addCountedLanes(sums.repulsion, counted, low, high,
-                      lanes::repulsionPotentialTwo);
-    if (terms.attraction)
-      addCountedLanes(sums.attraction, counted, low, high,
-                      lanes::attractionPotentialTwo);
-  });
+  forFourPairsAtATime<checkBonds>(
+      state, first, second, count,
+      [&](__m128d low, __m128d high, const TwoMasks &counted) {
+        if (terms.repulsion)
+          addCountedLanes(sums.repulsion, counted, low, high,
+                          lanes::repulsionPotentialTwo);
+        if (terms.attraction)
+          addCountedLanes(sums.attraction, counted, low, high,
+                          lanes::attractionPotentialTwo);
+      });
 }
 
 // The batch holds entries of the grid; they become particle indices i < j.

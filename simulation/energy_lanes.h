@@ -24,7 +24,9 @@
 
 #include <emmintrin.h>
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 
 namespace physik::lanes {
 
@@ -129,6 +131,16 @@ inline __m128d attractionPotentialTwo(__m128d r) {
       _mm_mul_pd(_mm_set1_pd(attractionDepth),
                  _mm_sub_pd(_mm_set1_pd(attractionRange), at)));
 }
+
+// The distances of a run of pairs and the masks of those that count, found
+// in one pass and summed in a second: each pass's iterations are short enough
+// for the processor to overlap many of them (in one pass, the chain from the
+// loads through the root to the sums keeps it waiting).
+inline constexpr int chunkPairs = 512;
+struct DistanceChunk {
+  alignas(32) std::array<float, chunkPairs> r;
+  alignas(32) std::array<std::int32_t, chunkPairs> counted;
+};
 
 // Four running sums of the terms of a list (the springs of its pairs, the
 // kinetic energies of the particles): its k-th term adds to sum k mod 4, and

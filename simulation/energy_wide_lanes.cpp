@@ -192,15 +192,8 @@ const char *particleBytes(const SimulationState &state) {
   return reinterpret_cast<const char *>(state.particles.data());
 }
 
-// The distances of a run of listed pairs and which of them count, found in
-// one pass and summed in a second: each pass's iterations are short enough
-// for the processor to overlap many of them (in one pass, the chain from the
-// loads through the root to the sums keeps it waiting).
-constexpr int chunkPairs = 512;
-struct DistanceChunk {
-  alignas(32) std::array<float, chunkPairs> r;
-  alignas(32) std::array<std::int32_t, chunkPairs> counted;
-};
+using lanes::chunkPairs;
+using lanes::DistanceChunk;
 
 // Fills the chunk with the pairs from k on (at most chunkPairs); returns how
 // many lanes it filled, a multiple of eight.
