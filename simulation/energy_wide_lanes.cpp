@@ -22,8 +22,13 @@ LaneWidth widestLaneWidth() {
 
 // Everything below is compiled for AVX2 and called only where the processor
 // has it. No fused multiply-add: only the operations the SSE2 code does.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))),                  \
+                             apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2,no-fma")
+#endif
 
 namespace wide {
 namespace {
@@ -330,6 +335,10 @@ bool sameCopiedBlocks(const unsigned char *table, const unsigned char *copy,
 
 } // namespace wide
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 } // namespace physik
