@@ -4,7 +4,7 @@
 // use: any change (the builder, a removal, a loaded file, undo) lists the
 // bonds anew, with no counter that every writer would have to keep.
 //
-// The owner keeps one per state it follows (about 1.2 MB: make it once).
+// The owner keeps one per state it follows (about 750 kB: make it once).
 #pragma once
 
 #include "simulation/bond_scan.h"

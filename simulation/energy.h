@@ -64,7 +64,7 @@ double repulsionPotential(double r);
 
 // What the energies keep from call to call for one state: the list of its
 // bonds and the list of its shell pairs within reach, and the width of the
-// lanes that sum over them (any width gives the same bits). About 1.8 MB: the
+// lanes that sum over them (any width gives the same bits). About 1.3 MB: the
 // owner makes it once.
 struct EnergyWorkspace {
   BondList bonds;
