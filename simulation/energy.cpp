@@ -83,6 +83,10 @@ constexpr int batchRoom = batchCapacity + 16;
 struct PairBatch {
   std::array<std::int16_t, batchRoom> first;
   std::array<std::int16_t, batchRoom> second;
+  // Of a sweep's batch, once handed on: the pairs as byte offsets, as a kept
+  // list holds them.
+  std::array<std::int32_t, batchRoom> firstAt;
+  std::array<std::int32_t, batchRoom> secondAt;
   int count = 0;
 };
 
@@ -139,9 +143,8 @@ inline __m128d highDistances(__m128 r) {
 // Calls add(low, high, counted) for the pairs first[k], second[k], k < count,
 // four at a time, in order: the distances of pairs 0, 1 and 2, 3 of the four
 // in double, and the masks of those that count; three entries past the count
-// must hold valid indices. With `checkBonds`, a bonded pair does not count
-// (it has its spring and nothing else; a kept list holds no bonded pairs).
-template <bool checkBonds, class Index, class Add>
+// must hold valid indices.
+template <class Index, class Add>
 inline void forFourPairsAtATime(const SimulationState &state,
                                 const Index *first, const Index *second,
                                 int count, Add add) {
@@ -151,13 +154,7 @@ inline void forFourPairsAtATime(const SimulationState &state,
     for (int c = 0; c < filled; c += 4) {
       const Index *a = first + k + c, *b = second + k + c;
       const __m128 r = pairDistances(state, a, b);
-      __m128i counted = countedLanes(r, count - k - c);
-      if constexpr (checkBonds)
-        counted = _mm_andnot_si128(_mm_set_epi32(-int(state.bonds[a[3]][b[3]]),
-                                                 -int(state.bonds[a[2]][b[2]]),
-                                                 -int(state.bonds[a[1]][b[1]]),
-                                                 -int(state.bonds[a[0]][b[0]])),
-                                   counted);
+      const __m128i counted = countedLanes(r, count - k - c);
       _mm_store_ps(&chunk.r[c], r);
       _mm_store_si128(reinterpret_cast<__m128i *>(&chunk.counted[c]), counted);
     }
@@ -180,12 +177,16 @@ void padPairs(std::int16_t *first, std::int16_t *second, int count) {
 template <class Index>
 void addSprings(const SimulationState &state, const Index *first,
                 const Index *second, int count, lanes::RunningSums &sums) {
-  forFourPairsAtATime<false>(
+  // Summed in a local copy, which can stay in registers: the chunk's vector
+  // loads could otherwise alias the caller's sums.
+  lanes::RunningSums running = sums;
+  forFourPairsAtATime(
       state, first, second, count,
       [&](__m128d low, __m128d high, const TwoMasks &counted) {
-        sums.add(_mm_and_pd(counted.low, lanes::springPotentialTwo(low)),
-                 _mm_and_pd(counted.high, lanes::springPotentialTwo(high)));
+        running.add(_mm_and_pd(counted.low, lanes::springPotentialTwo(low)),
+                    _mm_and_pd(counted.high, lanes::springPotentialTwo(high)));
       });
+  sums = running;
 }
 
 // The springs found by reading the bond table, in batches. A full batch
@@ -484,35 +485,53 @@ inline void addCountedLanes(lanes::OrderFreeSum &sum, const TwoMasks &counted,
   sum.add(_mm_and_pd(counted.high, potential(high)));
 }
 
-// The potentials of the shell pairs first[k] < second[k] for k < count;
-// three entries past the count must hold valid indices. With `checkBonds`,
-// a bonded pair is left out (it has its spring and nothing else); a kept
-// list holds no bonded pairs.
-template <bool checkBonds, class Index>
-void addPairs(const SimulationState &state, const Index *first,
-              const Index *second, int count, SweepTerms terms,
-              PairSums &sums) {
-  forFourPairsAtATime<checkBonds>(
-      state, first, second, count,
-      [&](__m128d low, __m128d high, const TwoMasks &counted) {
-        if (terms.repulsion)
-          addCountedLanes(sums.repulsion, counted, low, high,
-                          lanes::repulsionPotentialTwo);
-        if (terms.attraction)
-          addCountedLanes(sums.attraction, counted, low, high,
-                          lanes::attractionPotentialTwo);
-      });
+// The potentials of the unbonded shell pairs first[k] < second[k] for
+// k < count (byte offsets, listedPairPadding entries past the count), on
+// lanes of the given width. A bonded pair has its spring and nothing else:
+// the lists leave such pairs out.
+void addPairs(const SimulationState &state, const std::int32_t *first,
+              const std::int32_t *second, int count, SweepTerms terms,
+              PairSums &sums, LaneWidth width) {
+  if (width == LaneWidth::avx2) {
+    wide::addPairs(state, first, second, count, terms.repulsion,
+                   terms.attraction, sums.repulsion, sums.attraction);
+    return;
+  }
+  // In a local copy, as the springs are.
+  PairSums running = sums;
+  forFourPairsAtATime(state, first, second, count,
+                      [&](__m128d low, __m128d high, const TwoMasks &counted) {
+                        if (terms.repulsion)
+                          addCountedLanes(running.repulsion, counted, low, high,
+                                          lanes::repulsionPotentialTwo);
+                        if (terms.attraction)
+                          addCountedLanes(running.attraction, counted, low,
+                                          high, lanes::attractionPotentialTwo);
+                      });
+  sums = running;
 }
 
-// The batch holds entries of the grid; they become particle indices i < j.
-void toParticlePairs(const ShellGrid &grid, PairBatch &batch) {
+// The batch holds entries of the grid; they become the unbonded pairs of
+// particles i < j, as indices and as byte offsets, padded as a kept list is.
+// Leaving the bonded pairs out here spares the sums a look at the bond table.
+void toUnbondedPairs(const SimulationState &state, const ShellGrid &grid,
+                     PairBatch &batch) {
+  int unbonded = 0;
   for (int k = 0; k < batch.count; ++k) {
     const int a = grid.index[batch.first[k]];
     const int b = grid.index[batch.second[k]];
-    batch.first[k] = std::int16_t(std::min(a, b));
-    batch.second[k] = std::int16_t(std::max(a, b));
+    const int i = std::min(a, b), j = std::max(a, b);
+    batch.first[unbonded] = std::int16_t(i);
+    batch.second[unbonded] = std::int16_t(j);
+    batch.firstAt[unbonded] = particleByteOffset(i);
+    batch.secondAt[unbonded] = particleByteOffset(j);
+    unbonded += !state.bonds[i][j];
   }
-  padPairs(batch.first.data(), batch.second.data(), batch.count);
+  batch.count = unbonded;
+  for (int k = unbonded; k < unbonded + listedPairPadding; ++k) {
+    batch.first[k] = batch.second[k] = 1;
+    batch.firstAt[k] = batch.secondAt[k] = particleByteOffset(1);
+  }
 }
 
 // Cells cx - 1 ... cx + 1 of the row that starts at cell `row` (the one cell
@@ -540,8 +559,8 @@ inline void visitRowAround(const ShellGrid &grid, int row, int cx,
 // partners are the entries after it in its own cell, the cell after it in x,
 // the three cells around it in the next row of y, and the nine cells around
 // it in the next layer of z; with one column, the entries after it in its own
-// layer and in the next slicesPerReach layers. The pairs are handed to
-// `flush` as particle indices, a batch at a time.
+// layer and in the next slicesPerReach layers. The unbonded pairs are handed
+// to `flush` a batch at a time.
 template <class Flush>
 void sweepShellPairs(const SimulationState &state, float reach, bool markedOnly,
                      Flush flush) {
@@ -560,7 +579,7 @@ void sweepShellPairs(const SimulationState &state, float reach, bool markedOnly,
   for (int s = 0; s < grid.count; ++s) {
     if (count + grid.count + 8 > batchCapacity) {
       batch.count = count;
-      toParticlePairs(grid, batch);
+      toUnbondedPairs(state, grid, batch);
       flush(batch);
       count = 0;
     }
@@ -601,7 +620,7 @@ void sweepShellPairs(const SimulationState &state, float reach, bool markedOnly,
     }
   }
   batch.count = count;
-  toParticlePairs(grid, batch);
+  toUnbondedPairs(state, grid, batch);
   flush(batch);
 }
 
@@ -667,15 +686,15 @@ Sweeps sweepsOf(AttractionMode mode) {
 }
 
 // The pair sums from a grid of cells.
-PairSums shellPairSums(const SimulationState &state) {
+PairSums shellPairSums(const SimulationState &state, LaneWidth width) {
   PairSums sums;
   const Sweeps sweeps = sweepsOf(state.attractionMode);
   for (int k = 0; k < sweeps.count; ++k) {
     const Sweep &sweep = sweeps.sweep[k];
     sweepShellPairs(
         state, sweep.reach, sweep.markedOnly, [&](const PairBatch &batch) {
-          addPairs<true>(state, batch.first.data(), batch.second.data(),
-                         batch.count, sweep.terms, sums);
+          addPairs(state, batch.firstAt.data(), batch.secondAt.data(),
+                   batch.count, sweep.terms, sums, width);
         });
   }
   return sums;
@@ -691,11 +710,8 @@ void buildShellPairList(const SimulationState &state, ShellPairList &list,
     const Sweep &sweep = sweeps.sweep[k];
     sweepShellPairs(state, sweep.reach + ShellPairList::skin, sweep.markedOnly,
                     [&](const PairBatch &batch) {
-                      for (int p = 0; p < batch.count; ++p) {
-                        const int i = batch.first[p], j = batch.second[p];
-                        if (!state.bonds[i][j])
-                          list.append(k, i, j);
-                      }
+                      for (int p = 0; p < batch.count; ++p)
+                        list.append(k, batch.first[p], batch.second[p]);
                     });
   }
   list.finishBuild();
@@ -710,28 +726,21 @@ PairSums shellPairSums(const SimulationState &state, ShellPairList &list,
   else if (list.shouldBuild())
     buildShellPairList(state, list, bondListing);
   else
-    return shellPairSums(state);
+    return shellPairSums(state, width);
   if (!list.usable())
-    return shellPairSums(state);
+    return shellPairSums(state, width);
   PairSums sums;
   const Sweeps sweeps = sweepsOf(state.attractionMode);
-  for (int k = 0; k < sweeps.count; ++k) {
-    const SweepTerms terms = sweeps.sweep[k].terms;
-    if (width == LaneWidth::avx2)
-      wide::addPairs(state, list.firstAt(k), list.secondAt(k), list.count(k),
-                     terms.repulsion, terms.attraction, sums.repulsion,
-                     sums.attraction);
-    else
-      addPairs<false>(state, list.firstAt(k), list.secondAt(k), list.count(k),
-                      terms, sums);
-  }
+  for (int k = 0; k < sweeps.count; ++k)
+    addPairs(state, list.firstAt(k), list.secondAt(k), list.count(k),
+             sweeps.sweep[k].terms, sums, width);
   return sums;
 }
 
 } // namespace
 
 EnergySums computeEnergySums(const SimulationState &state) {
-  const PairSums pairs = shellPairSums(state);
+  const PairSums pairs = shellPairSums(state, LaneWidth::sse2);
   return {kineticEnergy(state, LaneWidth::sse2), springEnergy(state),
           pairs.attraction.value(), pairs.repulsion.value()};
 }
