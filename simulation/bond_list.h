@@ -27,6 +27,9 @@ public:
               LaneWidth width = widestLaneWidth());
 
   int count() const { return count_; }
+  // Whether the list holds every bond of the state it was last brought up
+  // to date with (else it holds none).
+  bool complete() const { return complete_; }
   // Counts the listings: changes whenever the bonds changed since the last
   // update, so that what depends on them can tell.
   std::uint64_t listing() const { return listing_; }

@@ -511,9 +511,26 @@ void addPairs(const SimulationState &state, const std::int32_t *first,
   sums = running;
 }
 
+// Pads the batch's byte offsets as a kept list is padded.
+void padOffsets(PairBatch &batch) {
+  for (int k = batch.count; k < batch.count + listedPairPadding; ++k) {
+    batch.first[k] = batch.second[k] = 1;
+    batch.firstAt[k] = batch.secondAt[k] = particleByteOffset(1);
+  }
+}
+
+// The batch holds entries of the grid; they become the pairs of particles,
+// as byte offsets (in either order: the distance is the same).
+void toPairs(const ShellGrid &grid, PairBatch &batch) {
+  for (int k = 0; k < batch.count; ++k) {
+    batch.firstAt[k] = particleByteOffset(grid.index[batch.first[k]]);
+    batch.secondAt[k] = particleByteOffset(grid.index[batch.second[k]]);
+  }
+  padOffsets(batch);
+}
+
 // The batch holds entries of the grid; they become the unbonded pairs of
-// particles i < j, as indices and as byte offsets, padded as a kept list is.
-// Leaving the bonded pairs out here spares the sums a look at the bond table.
+// particles i < j, as indices and as byte offsets.
 void toUnbondedPairs(const SimulationState &state, const ShellGrid &grid,
                      PairBatch &batch) {
   int unbonded = 0;
@@ -528,10 +545,7 @@ void toUnbondedPairs(const SimulationState &state, const ShellGrid &grid,
     unbonded += !state.bonds[i][j];
   }
   batch.count = unbonded;
-  for (int k = unbonded; k < unbonded + listedPairPadding; ++k) {
-    batch.first[k] = batch.second[k] = 1;
-    batch.firstAt[k] = batch.secondAt[k] = particleByteOffset(1);
-  }
+  padOffsets(batch);
 }
 
 // Cells cx - 1 ... cx + 1 of the row that starts at cell `row` (the one cell
@@ -559,18 +573,28 @@ inline void visitRowAround(const ShellGrid &grid, int row, int cx,
 // partners are the entries after it in its own cell, the cell after it in x,
 // the three cells around it in the next row of y, and the nine cells around
 // it in the next layer of z; with one column, the entries after it in its own
-// layer and in the next slicesPerReach layers. The unbonded pairs are handed
-// to `flush` a batch at a time.
-template <class Flush>
+// layer and in the next slicesPerReach layers. The pairs are handed to
+// `flush` a batch at a time: with `unbondedOnly` the unbonded ones, as
+// indices i < j and as byte offsets, else all of them as byte offsets.
+inline bool sweepTakes(const Particle &p, bool markedOnly) {
+  return p.kind == shellKind && (p.marked || !markedOnly);
+}
+
+template <bool unbondedOnly, class Flush>
 void sweepShellPairs(const SimulationState &state, float reach, bool markedOnly,
                      Flush flush) {
   ShellGrid grid;
   fillGrid(
       state, reach,
-      [markedOnly](const Particle &p) {
-        return p.kind == shellKind && (p.marked || !markedOnly);
-      },
+      [markedOnly](const Particle &p) { return sweepTakes(p, markedOnly); },
       grid);
+  const auto handOn = [&](PairBatch &batch) {
+    if constexpr (unbondedOnly)
+      toUnbondedPairs(state, grid, batch);
+    else
+      toPairs(grid, batch);
+    flush(batch);
+  };
   PairBatch batch;
   int count = 0;
   const float limit = reach * reach;
@@ -579,8 +603,7 @@ void sweepShellPairs(const SimulationState &state, float reach, bool markedOnly,
   for (int s = 0; s < grid.count; ++s) {
     if (count + grid.count + 8 > batchCapacity) {
       batch.count = count;
-      toUnbondedPairs(state, grid, batch);
-      flush(batch);
+      handOn(batch);
       count = 0;
     }
     const int c = grid.cell[s];
@@ -620,8 +643,7 @@ void sweepShellPairs(const SimulationState &state, float reach, bool markedOnly,
     }
   }
   batch.count = count;
-  toUnbondedPairs(state, grid, batch);
-  flush(batch);
+  handOn(batch);
 }
 
 } // namespace
@@ -685,18 +707,86 @@ Sweeps sweepsOf(AttractionMode mode) {
   return {{{{false, repellingReach, {true, false}}}}, 1};
 }
 
-// The pair sums from a grid of cells.
-PairSums shellPairSums(const SimulationState &state, LaneWidth width) {
-  PairSums sums;
+// Whether the grid's quick test passes the pair: the same float operations
+// as gatherNear<true> (the wrapped magnitude as min(||d| - 500|, |d|) with
+// minps's choice on a NaN), which equal gatherNear<false>'s where the grid
+// does not wrap; in either order of the two.
+inline float quickMagnitude(float d) {
+  const float m = std::fabs(d);
+  const float other = std::fabs(m - wrapPeriod);
+  return other < m ? other : m;
+}
+inline bool passesQuickTest(const Particle &a, const Particle &b, float limit) {
+  const float dx = quickMagnitude(b.position.x - a.position.x);
+  const float dy = quickMagnitude(b.position.y - a.position.y);
+  const float dz = b.position.z - a.position.z;
+  return (dx * dx + dy * dy) + dz * dz < limit;
+}
+
+// Calls flush(batch) with the bonded pairs of particles that a sweep takes
+// and that pass its quick test, as byte offsets, a batch at a time: from the
+// bond list where it holds every bond, else from the table.
+template <class Flush>
+void sweepBondedPairs(const SimulationState &state, const BondList *bonds,
+                      float reach, bool markedOnly, Flush flush) {
+  const float limit = reach * reach;
+  PairBatch batch;
+  batch.count = 0;
+  const auto take = [&](std::int32_t first, std::int32_t second) {
+    const Particle &a = particleOf(state, first),
+                   &b = particleOf(state, second);
+    batch.firstAt[batch.count] = first;
+    batch.secondAt[batch.count] = second;
+    batch.count += sweepTakes(a, markedOnly) && sweepTakes(b, markedOnly) &&
+                   passesQuickTest(a, b, limit);
+    if (batch.count == batchCapacity) {
+      padOffsets(batch);
+      flush(batch);
+      batch.count = 0;
+    }
+  };
+  if (bonds) {
+    for (int k = 0; k < bonds->count(); ++k)
+      take(bonds->firstAt()[k], bonds->secondAt()[k]);
+  } else {
+    std::array<std::int16_t, maxParticles + 16> first, second;
+    for (int i = 1; i < state.particleCount; ++i) {
+      if (!sweepTakes(state.particles[i], markedOnly))
+        continue;
+      int count = 0;
+      bondscan::appendRow(state, i, first.data(), second.data(), count);
+      for (int k = 0; k < count; ++k)
+        take(particleByteOffset(first[k]), particleByteOffset(second[k]));
+    }
+  }
+  padOffsets(batch);
+  flush(batch);
+}
+
+// The pair sums from a grid of cells. The grid's pairs include the bonded
+// ones, which have their springs and nothing else; rather than look each
+// pair up in the bond table, the sums take the bonded pairs that pass the
+// quick test back out, exactly (order_free_sum.h): the grid finds each of
+// them whose term is not 0 (it is within the cut-off, well within reach),
+// and taking out a term of 0 changes nothing. `bonds` is the bond list where
+// it holds every bond, else null.
+PairSums shellPairSums(const SimulationState &state, LaneWidth width,
+                       const BondList *bonds) {
+  PairSums sums, bonded;
   const Sweeps sweeps = sweepsOf(state.attractionMode);
   for (int k = 0; k < sweeps.count; ++k) {
     const Sweep &sweep = sweeps.sweep[k];
-    sweepShellPairs(
-        state, sweep.reach, sweep.markedOnly, [&](const PairBatch &batch) {
-          addPairs(state, batch.firstAt.data(), batch.secondAt.data(),
-                   batch.count, sweep.terms, sums, width);
-        });
+    const auto add = [&](PairSums &to) {
+      return [&](const PairBatch &batch) {
+        addPairs(state, batch.firstAt.data(), batch.secondAt.data(),
+                 batch.count, sweep.terms, to, width);
+      };
+    };
+    sweepShellPairs<false>(state, sweep.reach, sweep.markedOnly, add(sums));
+    sweepBondedPairs(state, bonds, sweep.reach, sweep.markedOnly, add(bonded));
   }
+  sums.repulsion.subtract(bonded.repulsion);
+  sums.attraction.subtract(bonded.attraction);
   return sums;
 }
 
@@ -708,11 +798,11 @@ void buildShellPairList(const SimulationState &state, ShellPairList &list,
   const Sweeps sweeps = sweepsOf(state.attractionMode);
   for (int k = 0; k < sweeps.count; ++k) {
     const Sweep &sweep = sweeps.sweep[k];
-    sweepShellPairs(state, sweep.reach + ShellPairList::skin, sweep.markedOnly,
-                    [&](const PairBatch &batch) {
-                      for (int p = 0; p < batch.count; ++p)
-                        list.append(k, batch.first[p], batch.second[p]);
-                    });
+    sweepShellPairs<true>(state, sweep.reach + ShellPairList::skin,
+                          sweep.markedOnly, [&](const PairBatch &batch) {
+                            for (int p = 0; p < batch.count; ++p)
+                              list.append(k, batch.first[p], batch.second[p]);
+                          });
   }
   list.finishBuild();
 }
@@ -720,15 +810,17 @@ void buildShellPairList(const SimulationState &state, ShellPairList &list,
 // The pair sums from a kept list, built anew when it is not current, or from
 // the grid when the list is not usable.
 PairSums shellPairSums(const SimulationState &state, ShellPairList &list,
-                       std::uint64_t bondListing, LaneWidth width) {
+                       const BondList &bonds, LaneWidth width) {
+  const std::uint64_t bondListing = bonds.listing();
+  const BondList *allBonds = bonds.complete() ? &bonds : nullptr;
   if (list.current(state, bondListing))
     list.noteUse();
   else if (list.shouldBuild())
     buildShellPairList(state, list, bondListing);
   else
-    return shellPairSums(state, width);
+    return shellPairSums(state, width, allBonds);
   if (!list.usable())
-    return shellPairSums(state, width);
+    return shellPairSums(state, width, allBonds);
   PairSums sums;
   const Sweeps sweeps = sweepsOf(state.attractionMode);
   for (int k = 0; k < sweeps.count; ++k)
@@ -740,7 +832,7 @@ PairSums shellPairSums(const SimulationState &state, ShellPairList &list,
 } // namespace
 
 EnergySums computeEnergySums(const SimulationState &state) {
-  const PairSums pairs = shellPairSums(state, LaneWidth::sse2);
+  const PairSums pairs = shellPairSums(state, LaneWidth::sse2, nullptr);
   return {kineticEnergy(state, LaneWidth::sse2), springEnergy(state),
           pairs.attraction.value(), pairs.repulsion.value()};
 }
@@ -749,8 +841,8 @@ EnergySums computeEnergySums(const SimulationState &state,
                              EnergyWorkspace &workspace) {
   const LaneWidth width = workspace.laneWidth;
   const double spring = springEnergy(state, workspace.bonds, width);
-  const PairSums pairs = shellPairSums(state, workspace.shellPairs,
-                                       workspace.bonds.listing(), width);
+  const PairSums pairs =
+      shellPairSums(state, workspace.shellPairs, workspace.bonds, width);
   return {kineticEnergy(state, width), spring, pairs.attraction.value(),
           pairs.repulsion.value()};
 }

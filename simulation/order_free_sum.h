@@ -72,6 +72,13 @@ public:
     middle_ = _mm_add_pd(middle_, middleParts);
   }
 
+  // Takes away a sum of terms formed as this one was, exactly: the parts are
+  // whole numbers, so the result is the sum without those terms.
+  void subtract(const OrderFreeSum &taken) {
+    high_ = _mm_sub_pd(high_, taken.high_);
+    middle_ = _mm_sub_pd(middle_, taken.middle_);
+  }
+
   double value() const {
     return whole(high_) / highScale +
            whole(middle_) / (highScale * middleScale);

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -216,6 +218,20 @@ TEST(PotentialShapeTest, CoincidentPairsHaveNoPotential) {
   for (const PairCase &c : {spring, attracting}) {
     auto state = pairState(c, 0);
     EXPECT_EQ(physik::computeEnergies(*state).total, 0) << c.name;
+  }
+}
+
+// A coordinate that is not a number (where the step stops) leaves its pairs
+// with no pair potential, bonded or not, from scratch and with the kept
+// lists: the grid's quick test does not pass them, and the bonded pairs
+// taken back out of its sums are only those it passes.
+TEST(PotentialShapeTest, PairsWithoutADistanceHaveNoPairPotential) {
+  for (const PairCase &c : {shellSpring, attracting}) {
+    auto state = pairState(c, 20);
+    state->particles[2].position.z = std::numeric_limits<float>::quiet_NaN();
+    auto workspace = std::make_unique<physik::EnergyWorkspace>();
+    EXPECT_EQ(physik::computeEnergies(*state).pair, 0) << c.name;
+    EXPECT_EQ(physik::computeEnergies(*state, *workspace).pair, 0) << c.name;
   }
 }
 
