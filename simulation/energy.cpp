@@ -90,27 +90,42 @@ struct PairBatch {
   int count = 0;
 };
 
-// A particle by its index, or by where it lies in the table (the kept
-// lists hold these, so that reading a pair needs no multiplication).
-inline const Particle &particleOf(const SimulationState &state,
-                                  std::int16_t index) {
-  return state.particles[index];
+// A particle by where it lies in the table (the kept lists hold these, so
+// that reading a pair needs no multiplication).
+inline const char *particleBytes(const SimulationState &state) {
+  return reinterpret_cast<const char *>(state.particles.data());
 }
 inline const Particle &particleOf(const SimulationState &state,
                                   std::int32_t byteOffset) {
-  return *reinterpret_cast<const Particle *>(
-      reinterpret_cast<const char *>(state.particles.data()) + byteOffset);
+  return *reinterpret_cast<const Particle *>(particleBytes(state) + byteOffset);
+}
+
+// The positions of four pairs: by particle index, or at byte offsets from
+// `positions` (of the particles, or of the grid's copies), each position with
+// a float after it that the offsets ignore.
+inline void loadPairs(const SimulationState *state, const std::int16_t *first,
+                      const std::int16_t *second, __m128 a[4], __m128 b[4]) {
+  for (int lane = 0; lane < 4; ++lane) {
+    a[lane] = lanes::positionAndNext(state->particles[first[lane]]);
+    b[lane] = lanes::positionAndNext(state->particles[second[lane]]);
+  }
+}
+inline void loadPairs(const char *positions, const std::int32_t *first,
+                      const std::int32_t *second, __m128 a[4], __m128 b[4]) {
+  for (int lane = 0; lane < 4; ++lane) {
+    a[lane] =
+        _mm_loadu_ps(reinterpret_cast<const float *>(positions + first[lane]));
+    b[lane] =
+        _mm_loadu_ps(reinterpret_cast<const float *>(positions + second[lane]));
+  }
 }
 
 // The step's distance of the pairs first[k], second[k] for k < 4.
-template <class Index>
-inline __m128 pairDistances(const SimulationState &state, const Index *first,
+template <class Source, class Index>
+inline __m128 pairDistances(Source source, const Index *first,
                             const Index *second) {
   __m128 a[4], b[4];
-  for (int lane = 0; lane < 4; ++lane) {
-    a[lane] = lanes::positionAndNext(particleOf(state, first[lane]));
-    b[lane] = lanes::positionAndNext(particleOf(state, second[lane]));
-  }
+  loadPairs(source, first, second, a, b);
   const lanes::Offsets d = lanes::offsetsFour(a, b);
   return lanes::stepDistanceFour(d.x, d.y, d.z);
 }
@@ -144,16 +159,15 @@ inline __m128d highDistances(__m128 r) {
 // four at a time, in order: the distances of pairs 0, 1 and 2, 3 of the four
 // in double, and the masks of those that count; three entries past the count
 // must hold valid indices.
-template <class Index, class Add>
-inline void forFourPairsAtATime(const SimulationState &state,
-                                const Index *first, const Index *second,
-                                int count, Add add) {
+template <class Source, class Index, class Add>
+inline void forFourPairsAtATime(Source source, const Index *first,
+                                const Index *second, int count, Add add) {
   lanes::DistanceChunk chunk;
   for (int k = 0; k < count; k += lanes::chunkPairs) {
     const int filled = std::min(count - k + 3, lanes::chunkPairs) / 4 * 4;
     for (int c = 0; c < filled; c += 4) {
       const Index *a = first + k + c, *b = second + k + c;
-      const __m128 r = pairDistances(state, a, b);
+      const __m128 r = pairDistances(source, a, b);
       const __m128i counted = countedLanes(r, count - k - c);
       _mm_store_ps(&chunk.r[c], r);
       _mm_store_si128(reinterpret_cast<__m128i *>(&chunk.counted[c]), counted);
@@ -171,6 +185,16 @@ void padPairs(std::int16_t *first, std::int16_t *second, int count) {
   bondscan::padToFour(first, second, count);
 }
 
+// Where pairs by index and pairs by byte offset find their particles.
+inline const SimulationState *sourceOf(const SimulationState &state,
+                                       const std::int16_t *) {
+  return &state;
+}
+inline const char *sourceOf(const SimulationState &state,
+                            const std::int32_t *) {
+  return particleBytes(state);
+}
+
 // Adds the springs of the pairs first[k], second[k] for k < count to the
 // sums, pair k to sum k mod 4; three entries past the count must hold valid
 // indices.
@@ -181,7 +205,7 @@ void addSprings(const SimulationState &state, const Index *first,
   // loads could otherwise alias the caller's sums.
   lanes::RunningSums running = sums;
   forFourPairsAtATime(
-      state, first, second, count,
+      sourceOf(state, first), first, second, count,
       [&](__m128d low, __m128d high, const TwoMasks &counted) {
         running.add(_mm_and_pd(counted.low, lanes::springPotentialTwo(low)),
                     _mm_and_pd(counted.high, lanes::springPotentialTwo(high)));
@@ -263,6 +287,10 @@ struct ShellGrid {
   std::array<float, gridRoom> x;
   std::array<float, gridRoom> y;
   std::array<float, gridRoom> z;
+  // The same positions as (x, y, z, 0), for the sums to read as they read
+  // particles: at byte offsets, with no look-up of the particle.
+  using Quadruple = std::array<float, 4>;
+  alignas(16) std::array<Quadruple, gridRoom> positions;
   std::array<std::int16_t, gridRoom> index;
   // Each entry's cell and its position in x, y and z.
   std::array<std::int16_t, gridRoom> cell;
@@ -396,6 +424,7 @@ void fillGrid(const SimulationState &state, float reach, Take take,
     grid.x[at] = p.position.x;
     grid.y[at] = p.position.y;
     grid.z[at] = p.position.z;
+    grid.positions[at] = {p.position.x, p.position.y, p.position.z, 0};
     grid.index[at] = std::int16_t(i);
     grid.cell[at] = cellOf[i];
     grid.cx[at] = pieces[i][0];
@@ -407,6 +436,7 @@ void fillGrid(const SimulationState &state, float reach, Take take,
                !withinThreshold(grid.y.data(), count);
   for (int at = count; at < count + 3; ++at) {
     grid.x[at] = grid.y[at] = grid.z[at] = 0;
+    grid.positions[at] = {0, 0, 0, 0};
     grid.index[at] = 0;
   }
 }
@@ -485,21 +515,22 @@ inline void addCountedLanes(lanes::OrderFreeSum &sum, const TwoMasks &counted,
   sum.add(_mm_and_pd(counted.high, potential(high)));
 }
 
-// The potentials of the unbonded shell pairs first[k] < second[k] for
-// k < count (byte offsets, listedPairPadding entries past the count), on
-// lanes of the given width. A bonded pair has its spring and nothing else:
-// the lists leave such pairs out.
-void addPairs(const SimulationState &state, const std::int32_t *first,
+// The potentials of the unbonded shell pairs first[k], second[k] for
+// k < count (byte offsets from `positions`, of the particles or of the
+// grid's copies, listedPairPadding entries past the count), on lanes of the
+// given width. A bonded pair has its spring and nothing else: the kept lists
+// leave such pairs out, and the grid's sums take them back out.
+void addPairs(const char *positions, const std::int32_t *first,
               const std::int32_t *second, int count, SweepTerms terms,
               PairSums &sums, LaneWidth width) {
   if (width == LaneWidth::avx2) {
-    wide::addPairs(state, first, second, count, terms.repulsion,
+    wide::addPairs(positions, first, second, count, terms.repulsion,
                    terms.attraction, sums.repulsion, sums.attraction);
     return;
   }
   // In a local copy, as the springs are.
   PairSums running = sums;
-  forFourPairsAtATime(state, first, second, count,
+  forFourPairsAtATime(positions, first, second, count,
                       [&](__m128d low, __m128d high, const TwoMasks &counted) {
                         if (terms.repulsion)
                           addCountedLanes(running.repulsion, counted, low, high,
@@ -511,22 +542,25 @@ void addPairs(const SimulationState &state, const std::int32_t *first,
   sums = running;
 }
 
-// Pads the batch's byte offsets as a kept list is padded.
-void padOffsets(PairBatch &batch) {
+// Pads the batch's byte offsets as a kept list is padded, with pairs at the
+// given offset: of particle 1, or of the grid's first copy (there is one
+// even for an empty grid).
+void padOffsets(PairBatch &batch, std::int32_t at) {
   for (int k = batch.count; k < batch.count + listedPairPadding; ++k) {
     batch.first[k] = batch.second[k] = 1;
-    batch.firstAt[k] = batch.secondAt[k] = particleByteOffset(1);
+    batch.firstAt[k] = batch.secondAt[k] = at;
   }
 }
 
-// The batch holds entries of the grid; they become the pairs of particles,
-// as byte offsets (in either order: the distance is the same).
-void toPairs(const ShellGrid &grid, PairBatch &batch) {
+// The batch holds entries of the grid; they become the byte offsets of their
+// copies of the positions (in either order: the distance is the same).
+void toGridPairs(PairBatch &batch) {
+  constexpr int bytes = sizeof(ShellGrid::Quadruple);
   for (int k = 0; k < batch.count; ++k) {
-    batch.firstAt[k] = particleByteOffset(grid.index[batch.first[k]]);
-    batch.secondAt[k] = particleByteOffset(grid.index[batch.second[k]]);
+    batch.firstAt[k] = batch.first[k] * bytes;
+    batch.secondAt[k] = batch.second[k] * bytes;
   }
-  padOffsets(batch);
+  padOffsets(batch, 0);
 }
 
 // The batch holds entries of the grid; they become the unbonded pairs of
@@ -545,7 +579,7 @@ void toUnbondedPairs(const SimulationState &state, const ShellGrid &grid,
     unbonded += !state.bonds[i][j];
   }
   batch.count = unbonded;
-  padOffsets(batch);
+  padOffsets(batch, particleByteOffset(1));
 }
 
 // Cells cx - 1 ... cx + 1 of the row that starts at cell `row` (the one cell
@@ -574,8 +608,10 @@ inline void visitRowAround(const ShellGrid &grid, int row, int cx,
 // the three cells around it in the next row of y, and the nine cells around
 // it in the next layer of z; with one column, the entries after it in its own
 // layer and in the next slicesPerReach layers. The pairs are handed to
-// `flush` a batch at a time: with `unbondedOnly` the unbonded ones, as
-// indices i < j and as byte offsets, else all of them as byte offsets.
+// `flush` a batch at a time, with where their byte offsets point: with
+// `unbondedOnly` the unbonded ones, as indices i < j and as byte offsets of
+// particles, else all of them as byte offsets of the grid's copies of the
+// positions.
 inline bool sweepTakes(const Particle &p, bool markedOnly) {
   return p.kind == shellKind && (p.marked || !markedOnly);
 }
@@ -589,11 +625,13 @@ void sweepShellPairs(const SimulationState &state, float reach, bool markedOnly,
       [markedOnly](const Particle &p) { return sweepTakes(p, markedOnly); },
       grid);
   const auto handOn = [&](PairBatch &batch) {
-    if constexpr (unbondedOnly)
+    if constexpr (unbondedOnly) {
       toUnbondedPairs(state, grid, batch);
-    else
-      toPairs(grid, batch);
-    flush(batch);
+      flush(batch, particleBytes(state));
+    } else {
+      toGridPairs(batch);
+      flush(batch, reinterpret_cast<const char *>(grid.positions.data()));
+    }
   };
   PairBatch batch;
   int count = 0;
@@ -740,8 +778,8 @@ void sweepBondedPairs(const SimulationState &state, const BondList *bonds,
     batch.count += sweepTakes(a, markedOnly) && sweepTakes(b, markedOnly) &&
                    passesQuickTest(a, b, limit);
     if (batch.count == batchCapacity) {
-      padOffsets(batch);
-      flush(batch);
+      padOffsets(batch, particleByteOffset(1));
+      flush(batch, particleBytes(state));
       batch.count = 0;
     }
   };
@@ -759,8 +797,8 @@ void sweepBondedPairs(const SimulationState &state, const BondList *bonds,
         take(particleByteOffset(first[k]), particleByteOffset(second[k]));
     }
   }
-  padOffsets(batch);
-  flush(batch);
+  padOffsets(batch, particleByteOffset(1));
+  flush(batch, particleBytes(state));
 }
 
 // The pair sums from a grid of cells. The grid's pairs include the bonded
@@ -777,8 +815,8 @@ PairSums shellPairSums(const SimulationState &state, LaneWidth width,
   for (int k = 0; k < sweeps.count; ++k) {
     const Sweep &sweep = sweeps.sweep[k];
     const auto add = [&](PairSums &to) {
-      return [&](const PairBatch &batch) {
-        addPairs(state, batch.firstAt.data(), batch.secondAt.data(),
+      return [&](const PairBatch &batch, const char *positions) {
+        addPairs(positions, batch.firstAt.data(), batch.secondAt.data(),
                  batch.count, sweep.terms, to, width);
       };
     };
@@ -799,7 +837,8 @@ void buildShellPairList(const SimulationState &state, ShellPairList &list,
   for (int k = 0; k < sweeps.count; ++k) {
     const Sweep &sweep = sweeps.sweep[k];
     sweepShellPairs<true>(state, sweep.reach + ShellPairList::skin,
-                          sweep.markedOnly, [&](const PairBatch &batch) {
+                          sweep.markedOnly,
+                          [&](const PairBatch &batch, const char *) {
                             for (int p = 0; p < batch.count; ++p)
                               list.append(k, batch.first[p], batch.second[p]);
                           });
@@ -824,8 +863,8 @@ PairSums shellPairSums(const SimulationState &state, ShellPairList &list,
   PairSums sums;
   const Sweeps sweeps = sweepsOf(state.attractionMode);
   for (int k = 0; k < sweeps.count; ++k)
-    addPairs(state, list.firstAt(k), list.secondAt(k), list.count(k),
-             sweeps.sweep[k].terms, sums, width);
+    addPairs(particleBytes(state), list.firstAt(k), list.secondAt(k),
+             list.count(k), sweeps.sweep[k].terms, sums, width);
   return sums;
 }
 

@@ -59,10 +59,11 @@ inline __m256d squaredLengthFour(__m128 x, __m128 y, __m128 z) {
 inline __m128 lowHalf(__m256 v) { return _mm256_castps256_ps128(v); }
 inline __m128 highHalf(__m256 v) { return _mm256_extractf128_ps(v, 1); }
 
-// The position of the particle at a byte offset, and the float after it.
-inline __m128 positionAt(const char *particles, std::int32_t offset) {
+// The position at a byte offset (of a particle, or of a quadruple of the
+// grid), and the float after it.
+inline __m128 positionAt(const char *positions, std::int32_t offset) {
   static_assert(offsetof(Particle, position) == 0);
-  return _mm_loadu_ps(reinterpret_cast<const float *>(particles + offset));
+  return _mm_loadu_ps(reinterpret_cast<const float *>(positions + offset));
 }
 
 // The x, y and z lanes of four quadruples in each half (the four-by-four
@@ -223,9 +224,8 @@ inline int fillChunk(const char *particles, const std::int32_t *first,
 // and the masks of those that count.
 template <class Add>
 inline void
-forEightPairsAtATime(const SimulationState &state, const std::int32_t *first,
+forEightPairsAtATime(const char *particles, const std::int32_t *first,
                      const std::int32_t *second, int count, Add add) {
-  const char *particles = particleBytes(state);
   DistanceChunk chunk;
   for (int k = 0; k < count; k += chunkPairs) {
     const int filled = fillChunk(particles, first, second, k, count, chunk);
@@ -246,7 +246,7 @@ void addSprings(const SimulationState &state, const std::int32_t *first,
   // Lane m of the four running sums is sum m: pairs k + m, then k + 4 + m.
   __m256d running = _mm256_set_m128d(sums.high, sums.low);
   forEightPairsAtATime(
-      state, first, second, count,
+      particleBytes(state), first, second, count,
       [&](__m256d low, __m256d high, const TwoMasks &counted) {
         running = _mm256_add_pd(
             running, _mm256_and_pd(counted.low, springPotentialFour(low)));
@@ -257,14 +257,14 @@ void addSprings(const SimulationState &state, const std::int32_t *first,
   sums.high = _mm256_extractf128_pd(running, 1);
 }
 
-void addPairs(const SimulationState &state, const std::int32_t *first,
+void addPairs(const char *positions, const std::int32_t *first,
               const std::int32_t *second, int count, bool repulsion,
               bool attraction, lanes::OrderFreeSum &repulsionSum,
               lanes::OrderFreeSum &attractionSum) {
   WideParts repelling{_mm256_setzero_pd(), _mm256_setzero_pd()};
   WideParts attracting = repelling;
   forEightPairsAtATime(
-      state, first, second, count,
+      positions, first, second, count,
       [&](__m256d low, __m256d high, const TwoMasks &counted) {
         if (repulsion) {
           addTerms(repelling,

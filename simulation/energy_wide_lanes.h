@@ -23,8 +23,11 @@ void addSprings(const SimulationState &state, const std::int32_t *first,
                 lanes::RunningSums &sums);
 
 // Adds the repulsion and the attraction of the listed pairs, those asked
-// for, to their sums. Only where widestLaneWidth() is avx2.
-void addPairs(const SimulationState &state, const std::int32_t *first,
+// for, to their sums: first[k] and second[k] are byte offsets from
+// `positions` of a position and a float after it (in the table of particles,
+// or in the grid's copies of the positions). Only where widestLaneWidth() is
+// avx2.
+void addPairs(const char *positions, const std::int32_t *first,
               const std::int32_t *second, int count, bool repulsion,
               bool attraction, lanes::OrderFreeSum &repulsionSum,
               lanes::OrderFreeSum &attractionSum);
