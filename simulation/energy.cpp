@@ -37,6 +37,26 @@ static_assert(double(attractionCurvature) *
                   attractionDepth <
               attractionCap);
 
+// The lanes k ... k + 3 below the count, and of those the pairs whose
+// distance is not 0 (a pair on top of each other has no force and no
+// potential).
+inline __m128i lanesBelow(int left) {
+  return _mm_cmplt_epi32(_mm_set_epi32(3, 2, 1, 0), _mm_set1_epi32(left));
+}
+inline __m128i countedLanes(__m128 r, int left) {
+  return _mm_and_si128(lanesBelow(left),
+                       _mm_castps_si128(_mm_cmpneq_ps(r, _mm_setzero_ps())));
+}
+
+// The 64-bit masks of the lanes of pairs 0, 1 and 2, 3 from four 32-bit ones.
+struct TwoMasks {
+  __m128d low, high;
+};
+inline TwoMasks widened(__m128i mask) {
+  return {_mm_castsi128_pd(_mm_unpacklo_epi32(mask, mask)),
+          _mm_castsi128_pd(_mm_unpackhi_epi32(mask, mask))};
+}
+
 // |v|^2 of particle i as (vx^2 + vy^2) + vz^2 in double, added to running
 // sum (i - 1) mod 4; lanes past the last particle read it again and are not
 // counted.
@@ -57,12 +77,10 @@ double kineticEnergy(const SimulationState &state, LaneWidth width) {
           v[lane] = lanes::velocityAndNext(first[std::min(lane, n - i)]);
       }
       _MM_TRANSPOSE4_PS(v[0], v[1], v[2], v[3]);
-      const __m128i inTable =
-          _mm_cmplt_epi32(_mm_set_epi32(3, 2, 1, 0), _mm_set1_epi32(n + 1 - i));
+      const TwoMasks inTable = widened(lanesBelow(n + 1 - i));
       sums.add(
-          _mm_and_pd(_mm_castsi128_pd(_mm_unpacklo_epi32(inTable, inTable)),
-                     lanes::squaredLengthTwo(v[0], v[1], v[2])),
-          _mm_and_pd(_mm_castsi128_pd(_mm_unpackhi_epi32(inTable, inTable)),
+          _mm_and_pd(inTable.low, lanes::squaredLengthTwo(v[0], v[1], v[2])),
+          _mm_and_pd(inTable.high,
                      lanes::squaredLengthTwo(lanes::upperHalf(v[0]),
                                              lanes::upperHalf(v[1]),
                                              lanes::upperHalf(v[2]))));
@@ -92,9 +110,6 @@ struct PairBatch {
 
 // A particle by where it lies in the table (the kept lists hold these, so
 // that reading a pair needs no multiplication).
-inline const char *particleBytes(const SimulationState &state) {
-  return reinterpret_cast<const char *>(state.particles.data());
-}
 inline const Particle &particleOf(const SimulationState &state,
                                   std::int32_t byteOffset) {
   return *reinterpret_cast<const Particle *>(particleBytes(state) + byteOffset);
@@ -113,10 +128,8 @@ inline void loadPairs(const SimulationState *state, const std::int16_t *first,
 inline void loadPairs(const char *positions, const std::int32_t *first,
                       const std::int32_t *second, __m128 a[4], __m128 b[4]) {
   for (int lane = 0; lane < 4; ++lane) {
-    a[lane] =
-        _mm_loadu_ps(reinterpret_cast<const float *>(positions + first[lane]));
-    b[lane] =
-        _mm_loadu_ps(reinterpret_cast<const float *>(positions + second[lane]));
+    a[lane] = lanes::positionAt(positions, first[lane]);
+    b[lane] = lanes::positionAt(positions, second[lane]);
   }
 }
 
@@ -128,26 +141,6 @@ inline __m128 pairDistances(Source source, const Index *first,
   loadPairs(source, first, second, a, b);
   const lanes::Offsets d = lanes::offsetsFour(a, b);
   return lanes::stepDistanceFour(d.x, d.y, d.z);
-}
-
-// The lanes k ... k + 3 below the count, and of those the pairs whose
-// distance is not 0 (a pair on top of each other has no force and no
-// potential).
-inline __m128i lanesBelow(int left) {
-  return _mm_cmplt_epi32(_mm_set_epi32(3, 2, 1, 0), _mm_set1_epi32(left));
-}
-inline __m128i countedLanes(__m128 r, int left) {
-  return _mm_and_si128(lanesBelow(left),
-                       _mm_castps_si128(_mm_cmpneq_ps(r, _mm_setzero_ps())));
-}
-
-// The 64-bit masks of the lanes of pairs 0, 1 and 2, 3 from four 32-bit ones.
-struct TwoMasks {
-  __m128d low, high;
-};
-inline TwoMasks widened(__m128i mask) {
-  return {_mm_castsi128_pd(_mm_unpacklo_epi32(mask, mask)),
-          _mm_castsi128_pd(_mm_unpackhi_epi32(mask, mask))};
 }
 
 inline __m128d lowDistances(__m128 r) { return _mm_cvtps_pd(r); }
@@ -546,10 +539,8 @@ void addPairs(const char *positions, const std::int32_t *first,
 // given offset: of particle 1, or of the grid's first copy (there is one
 // even for an empty grid).
 void padOffsets(PairBatch &batch, std::int32_t at) {
-  for (int k = batch.count; k < batch.count + listedPairPadding; ++k) {
-    batch.first[k] = batch.second[k] = 1;
+  for (int k = batch.count; k < batch.count + listedPairPadding; ++k)
     batch.firstAt[k] = batch.secondAt[k] = at;
-  }
 }
 
 // The batch holds entries of the grid; they become the byte offsets of their
@@ -564,7 +555,7 @@ void toGridPairs(PairBatch &batch) {
 }
 
 // The batch holds entries of the grid; they become the unbonded pairs of
-// particles i < j, as indices and as byte offsets.
+// particles i < j, as indices.
 void toUnbondedPairs(const SimulationState &state, const ShellGrid &grid,
                      PairBatch &batch) {
   int unbonded = 0;
@@ -574,12 +565,9 @@ void toUnbondedPairs(const SimulationState &state, const ShellGrid &grid,
     const int i = std::min(a, b), j = std::max(a, b);
     batch.first[unbonded] = std::int16_t(i);
     batch.second[unbonded] = std::int16_t(j);
-    batch.firstAt[unbonded] = particleByteOffset(i);
-    batch.secondAt[unbonded] = particleByteOffset(j);
     unbonded += !state.bonds[i][j];
   }
   batch.count = unbonded;
-  padOffsets(batch, particleByteOffset(1));
 }
 
 // Cells cx - 1 ... cx + 1 of the row that starts at cell `row` (the one cell
@@ -608,10 +596,9 @@ inline void visitRowAround(const ShellGrid &grid, int row, int cx,
 // the three cells around it in the next row of y, and the nine cells around
 // it in the next layer of z; with one column, the entries after it in its own
 // layer and in the next slicesPerReach layers. The pairs are handed to
-// `flush` a batch at a time, with where their byte offsets point: with
-// `unbondedOnly` the unbonded ones, as indices i < j and as byte offsets of
-// particles, else all of them as byte offsets of the grid's copies of the
-// positions.
+// `flush` a batch at a time: with `unbondedOnly` the unbonded ones, as
+// indices i < j, else all of them as byte offsets of the grid's copies of the
+// positions, with where those lie.
 inline bool sweepTakes(const Particle &p, bool markedOnly) {
   return p.kind == shellKind && (p.marked || !markedOnly);
 }
@@ -627,7 +614,7 @@ void sweepShellPairs(const SimulationState &state, float reach, bool markedOnly,
   const auto handOn = [&](PairBatch &batch) {
     if constexpr (unbondedOnly) {
       toUnbondedPairs(state, grid, batch);
-      flush(batch, particleBytes(state));
+      flush(batch);
     } else {
       toGridPairs(batch);
       flush(batch, reinterpret_cast<const char *>(grid.positions.data()));
@@ -769,7 +756,6 @@ void sweepBondedPairs(const SimulationState &state, const BondList *bonds,
                       float reach, bool markedOnly, Flush flush) {
   const float limit = reach * reach;
   PairBatch batch;
-  batch.count = 0;
   const auto take = [&](std::int32_t first, std::int32_t second) {
     const Particle &a = particleOf(state, first),
                    &b = particleOf(state, second);
@@ -837,8 +823,7 @@ void buildShellPairList(const SimulationState &state, ShellPairList &list,
   for (int k = 0; k < sweeps.count; ++k) {
     const Sweep &sweep = sweeps.sweep[k];
     sweepShellPairs<true>(state, sweep.reach + ShellPairList::skin,
-                          sweep.markedOnly,
-                          [&](const PairBatch &batch, const char *) {
+                          sweep.markedOnly, [&](const PairBatch &batch) {
                             for (int p = 0; p < batch.count; ++p)
                               list.append(k, batch.first[p], batch.second[p]);
                           });

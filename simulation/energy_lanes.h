@@ -59,6 +59,14 @@ inline __m128 positionAndNext(const Particle &p) {
   return _mm_loadu_ps(&p.position.x);
 }
 
+// The position at a byte offset from `positions` (of a particle in the
+// table, or of a copy of a position followed by a fourth float), and the
+// float after it.
+inline __m128 positionAt(const char *positions, std::int32_t offset) {
+  static_assert(offsetof(Particle, position) == 0);
+  return _mm_loadu_ps(reinterpret_cast<const float *>(positions + offset));
+}
+
 // A particle's velocity, loaded with the float after it (its kind and marks),
 // which the kinetic energy ignores.
 inline __m128 velocityAndNext(const Particle &p) {

@@ -59,12 +59,7 @@ inline __m256d squaredLengthFour(__m128 x, __m128 y, __m128 z) {
 inline __m128 lowHalf(__m256 v) { return _mm256_castps256_ps128(v); }
 inline __m128 highHalf(__m256 v) { return _mm256_extractf128_ps(v, 1); }
 
-// The position at a byte offset (of a particle, or of a quadruple of the
-// grid), and the float after it.
-inline __m128 positionAt(const char *positions, std::int32_t offset) {
-  static_assert(offsetof(Particle, position) == 0);
-  return _mm_loadu_ps(reinterpret_cast<const float *>(positions + offset));
-}
+using lanes::positionAt;
 
 // The x, y and z lanes of four quadruples in each half (the four-by-four
 // transpose within each half).
@@ -192,10 +187,6 @@ inline __m128d foldedHalves(__m256d v) {
 
 inline void addParts(const WideParts &parts, lanes::OrderFreeSum &sum) {
   sum.addParts(foldedHalves(parts.high), foldedHalves(parts.middle));
-}
-
-const char *particleBytes(const SimulationState &state) {
-  return reinterpret_cast<const char *>(state.particles.data());
 }
 
 using lanes::chunkPairs;

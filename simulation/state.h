@@ -108,4 +108,9 @@ private:
   MersenneUniform ownRandom;
 };
 
+// The table of particles as bytes, from which the byte offsets count.
+inline const char *particleBytes(const SimulationState &state) {
+  return reinterpret_cast<const char *>(state.particles.data());
+}
+
 } // namespace physik
