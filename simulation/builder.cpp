@@ -221,6 +221,8 @@ void raiseProximityAlarms(SimulationState &state) {
         state.messages->showMessage("alarm");
 }
 
+} // namespace
+
 void listTriangles(SimulationState &state) {
   const auto &bonds = state.bonds;
   const int count = state.particleCount;
@@ -236,8 +238,6 @@ void listTriangles(SimulationState &state) {
         }
     }
 }
-
-} // namespace
 
 void bondByDistance(SimulationState &state, float lower, float upper) {
   const int n = state.particleCount;

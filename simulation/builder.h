@@ -15,6 +15,10 @@ void initSimulation(SimulationState &state);
 // Bonds every pair of live particles whose distance d has lower < d < upper.
 void bondByDistance(SimulationState &state, float lower, float upper);
 
+// Lists every three live particles that are pairwise bonded as a triangle,
+// in ascending order of (a, b, c), up to the table's size.
+void listTriangles(SimulationState &state);
+
 // Face centres, springs and triangles of the shell; called by
 // initSimulation with exactly the 60 shell particles live.
 void buildAssembly(SimulationState &state);
