@@ -70,7 +70,7 @@ void readOptions(const QCommandLineParser &parser, CommandLine &line) {
   line.action = Action::headless;
   if (!isSet("steps"))
     throw BadUsage{"--headless needs --steps N"};
-  batch::BatchOptions &run = line.batch;
+  run::HeadlessOptions &run = line.headless;
   run.plan.steps =
       wholeNumber(parser, "steps", 0, std::numeric_limits<std::int64_t>::max());
   if (isSet("kick-every"))
@@ -159,7 +159,7 @@ CommandLine parseCommandLine(const QStringList &arguments) {
     line.action = Action::badUsage;
     line.text = bad.what + " (see --help)";
   }
-  line.batch.start = line.start;
+  line.headless.start = line.start;
   return line;
 }
 

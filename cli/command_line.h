@@ -9,7 +9,7 @@
 // no display.
 #pragma once
 
-#include "batch/batch_run.h"
+#include "run/headless_run.h"
 
 #include <QStringList>
 
@@ -25,9 +25,9 @@ struct CommandLine {
   // says what is wrong.
   std::string text;
   // For both the window and the headless run.
-  batch::StartOptions start;
+  run::StartOptions start;
   // The headless run's (its `start` is the same as above).
-  batch::BatchOptions batch;
+  run::HeadlessOptions headless;
 };
 
 // `arguments` as from argv, the program's name first.

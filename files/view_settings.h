@@ -4,6 +4,7 @@
 #pragma once
 
 #include "vector/vector3.h"
+#include "view/start_view.h"
 
 namespace files {
 
@@ -11,7 +12,7 @@ struct ViewSettings {
   // origin = eye, ex right, ey up, ez viewing direction.
   Vektor::CoordFrame cameraFrame{};
   // Degrees, between smallestFieldOfView and largestFieldOfView.
-  float fieldOfView = 80.0f;
+  float fieldOfView = view::startUpFieldOfView;
   Vektor::CoordFrame flatFrame{};
 };
 
@@ -19,12 +20,10 @@ struct ViewSettings {
 inline constexpr float smallestFieldOfView = 10.0f;
 inline constexpr float largestFieldOfView = 160.0f;
 
-} // namespace files
-
-namespace files {
-
-// The camera the window starts with: 400 units out along -y, looking at
-// the centre with z up, then tilted 25 degrees about x.
-Vektor::CoordFrame startUpCameraFrame(const Vektor::CoordFrame &unitFrame);
+// The views a run starts with, for the world frame `unitFrame`.
+inline ViewSettings startUpViews(const Vektor::CoordFrame &unitFrame) {
+  return {view::startUpCameraFrame(unitFrame), view::startUpFieldOfView,
+          view::startUpFlatFrame(unitFrame)};
+}
 
 } // namespace files

@@ -2,6 +2,7 @@
 
 #include "simulation/nearest.h"
 #include "simulation/time_step.h"
+#include "view/start_view.h"
 
 namespace flatview {
 
@@ -112,10 +113,7 @@ void drawArrow(double cx, double cy, const Vektor::Vector3 &axis, Rgb colour,
 
 void initFlatView(FlatView &view, const Vektor::CoordFrame &unitFrame,
                   Picture *picture) {
-  Vektor::CoordFrame flat = unitFrame;
-  flat.ez = flat.ey;
-  flat.ey = Vektor::makeVector(-0.5f, 0.5f, 0);
-  view.flatFrame = flat;
+  view.flatFrame = view::startUpFlatFrame(unitFrame);
   view.flatPicture = picture;
 }
 

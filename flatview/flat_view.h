@@ -41,8 +41,7 @@ struct FlatView {
   Picture *flatPicture = nullptr;
 };
 
-// The start-up projection, from the world frame: x to the right, y half left
-// and half down, z straight down.
+// The start-up projection (view/start_view.h) and the picture drawn on.
 void initFlatView(FlatView &view, const Vektor::CoordFrame &unitFrame,
                   Picture *picture);
 

@@ -2,7 +2,7 @@
 // a freshly opened window of the start-up size would show it, saved as PNG.
 #pragma once
 
-#include "batch/batch_run.h"
+#include "run/headless_run.h"
 
 #include <cstdint>
 
@@ -12,7 +12,7 @@ namespace headless {
 inline constexpr std::int32_t screenshotWidth = 1033;
 inline constexpr std::int32_t screenshotHeight = 655;
 
-class HeadlessScreenshooter final : public batch::Screenshooter {
+class HeadlessScreenshooter final : public run::Screenshooter {
 public:
   explicit HeadlessScreenshooter(std::int32_t width = screenshotWidth,
                                  std::int32_t height = screenshotHeight)

@@ -154,11 +154,14 @@ bool FileActions::writeScreenshot(const QString &path) {
   return true;
 }
 
-void FileActions::applyStart(const batch::StartOptions &options,
-                             batch::Run run) {
-  if (!options.stateFile.empty()) {
-    // Seed and mode are already applied to the opened run.
-    form_.replaceRun(std::move(run.sim), run.view);
+void FileActions::applyStart(run::Start start) {
+  const run::StartOptions &options = start.options;
+  if (start.opened != nullptr) {
+    if (options.seed)
+      start.opened->random->seed(*options.seed);
+    if (options.mode)
+      start.opened->attractionMode = *options.mode;
+    form_.replaceRun(std::move(start.opened), start.views);
     currentFile_ = QString::fromLocal8Bit(options.stateFile.c_str());
     return;
   }

@@ -4,8 +4,8 @@
 // failure is told in the window's message box and changes nothing.
 #pragma once
 
-#include "batch/batch_run.h"
 #include "files/trajectory.h"
+#include "run/start.h"
 
 #include <QString>
 
@@ -56,9 +56,9 @@ public:
   // After every tick: records a frame when the tick took a step.
   void afterTick();
 
-  // The start the command line asked for: the run opened from a state file
-  // (already checked), or a seed and a mode for the start-up run.
-  void applyStart(const batch::StartOptions &options, batch::Run run);
+  // The start the command line asked for, read and checked: the run opened
+  // from a state file, or the start-up run, with its seed and mode.
+  void applyStart(run::Start start);
 
 private:
   void tell(const std::string &text);

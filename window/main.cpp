@@ -1,6 +1,7 @@
-#include "batch/batch_run.h"
 #include "cli/command_line.h"
 #include "headless/headless_screenshot.h"
+#include "run/headless_run.h"
+#include "run/start.h"
 #include "window/file_actions.h"
 #include "window/message_box.h"
 #include "window/simulation_form.h"
@@ -19,21 +20,21 @@ int main(int argc, char **argv) {
   case cli::Action::help:
   case cli::Action::version:
     std::cout << line.text;
-    return batch::exitDone;
+    return run::exitDone;
   case cli::Action::badUsage:
     std::cerr << "springshell: " << line.text << '\n';
-    return batch::exitBadUsage;
+    return run::exitBadUsage;
   case cli::Action::headless: {
     headless::HeadlessScreenshooter screenshooter;
-    return batch::runBatch(line.batch, &screenshooter, std::cerr);
+    return run::runHeadless(line.headless, &screenshooter, std::cerr);
   }
   case cli::Action::window:
     break;
   }
-  batch::StartResult start = batch::openStart(line.start);
+  run::Start start = run::readStart(line.start);
   if (!start.error.empty()) {
     std::cerr << "springshell: " << start.error << '\n';
-    return batch::exitBadInput;
+    return run::exitBadInput;
   }
 
   // The GL format must be the default before the application exists.
@@ -43,6 +44,6 @@ int main(int argc, char **argv) {
   SimulationForm form(messages);
   messages.setParent(&form);
   form.show();
-  form.fileActions().applyStart(line.start, std::move(start.run));
+  form.fileActions().applyStart(std::move(start));
   return application.exec();
 }

@@ -1,15 +1,9 @@
 #include "window/particle_removal.h"
 
+#include "run/renumbering.h"
 #include "simulation/removal.h"
 
-std::int32_t numberAfterRemoval(std::int32_t number, int removed,
-                                std::int32_t countBefore) {
-  if (number < 1 || number > countBefore)
-    return number;
-  if (number == removed)
-    return 0;
-  return number > removed ? number - 1 : number;
-}
+using run::numberAfterRemoval;
 
 void removeParticleKeepingNumbers(physik::SimulationState &sim, int index,
                                   std::int32_t &selectedParticle,

@@ -8,13 +8,6 @@
 
 #include <cstdint>
 
-// What a held particle number becomes once particle `removed` has gone from
-// `countBefore` live particles: 0 when it named the removed particle, one
-// less when it named a particle above it, unchanged otherwise (also when it
-// names no live particle).
-std::int32_t numberAfterRemoval(std::int32_t number, int removed,
-                                std::int32_t countBefore);
-
 // Removes particle `index` (0 or a number outside the live range removes
 // nothing) and moves `selectedParticle` and `pickedName` with the
 // renumbering.

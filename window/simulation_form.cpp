@@ -239,7 +239,7 @@ void SimulationForm::Form_Load() {
   glBasic::initGl(gl_, target, messages_);
   ogl::initScene(*scene_, gl_);
 
-  gl_.cameraFrame = files::startUpCameraFrame(sim.unitFrame);
+  gl_.cameraFrame = view::startUpCameraFrame(sim.unitFrame);
   // The field of view the projection starts with, so that the first zoom
   // step goes one degree from what the user sees.
   gestures_.fieldOfView = 80.0f;

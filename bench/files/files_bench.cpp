@@ -2,24 +2,25 @@
 // triangles), and the headless run's steps per second against the bare
 // step on the same state: the run's loop, its kicks and its per-step
 // outputs should cost next to nothing on top of the step.
-#include "batch/run_steps.h"
-#include "batch/start_up.h"
-#include "batch/trajectory_recorder.h"
 #include "bench/support/full_table.h"
 #include "files/state_file.h"
-#include "files/trajectory.h"
+#include "files/view_settings.h"
+#include "run/run.h"
 #include "simulation/time_step.h"
 
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <cstdio>
 #include <string>
 #include <unistd.h>
 
 namespace {
 
-files::ViewSettings someViews() { return batch::startUpRun().view; }
+files::ViewSettings someViews() {
+  Vektor::CoordFrame unitFrame;
+  Vektor::initUnitFrame(unitFrame);
+  return files::startUpViews(unitFrame);
+}
 
 std::string scratchPath(const char *name) {
   return "/tmp/springshell-bench-" + std::to_string(::getpid()) + "-" + name;
@@ -64,36 +65,41 @@ void BM_OpenFullStateFile(benchmark::State &bench) {
 enum class Loop { bareStep, headlessRun, headlessRunWithTrajectory };
 
 // range(0): 0 the start-up assembly, 1 the full table; range(1): the loop.
-// Each iteration is 100 steps with a kick before every 50th.
+// Each iteration is 100 steps with a kick before every 50th; the headless
+// run's loop takes them through a Run, with its history, and with a
+// trajectory frame after every 10th.
 void BM_Steps(benchmark::State &bench) {
-  const auto state = bench.range(0) == 0 ? benchsupport::startUpAssembly()
-                                         : benchsupport::fullTable();
+  physik::NoMessages messages;
+  run::Run run(messages);
+  run::Start start;
+  start.opened = bench.range(0) == 0 ? benchsupport::startUpAssembly()
+                                     : benchsupport::fullTable();
+  run.begin(std::move(start));
+  physik::SimulationState &state = run.editState();
   const auto loop = static_cast<Loop>(bench.range(1));
   constexpr std::int64_t steps = 100;
-  files::TrajectoryWriter writer;
   const std::string path = scratchPath("trajectory.xyz");
-  writer.open(path);
-  batch::TrajectoryRecorder trajectory(writer, 10);
-  const std::array<batch::StepObserver *, 1> withTrajectory{&trajectory};
+  if (loop == Loop::headlessRunWithTrajectory)
+    run.startTrajectory(path);
   for (auto _ : bench) {
-    switch (loop) {
-    case Loop::bareStep:
-      state->paused = false;
+    if (loop == Loop::bareStep) {
+      state.paused = false;
       for (std::int64_t k = 1; k <= steps; ++k) {
         if (k % 50 == 0)
-          physik::requestShake(*state);
-        physik::stepSimulation(*state);
+          physik::requestShake(state);
+        physik::stepSimulation(state);
       }
-      break;
-    case Loop::headlessRun:
-      batch::runSteps(*state, {steps, 50}, {});
-      break;
-    case Loop::headlessRunWithTrajectory:
-      batch::runSteps(*state, {steps, 50}, withTrajectory);
-      break;
+      continue;
+    }
+    for (std::int64_t k = 1; k <= steps; ++k) {
+      if (k % 50 == 0)
+        run.kick();
+      run.step();
+      if (k % 10 == 0)
+        run.recordFrame();
     }
   }
-  writer.close();
+  run.stopTrajectory();
   std::remove(path.c_str());
   bench.counters["steps_per_second"] =
       benchmark::Counter(static_cast<double>(steps),

@@ -16,7 +16,7 @@ class BadStateFiles : public testing::TestWithParam<testsupport::BadStateFile> {
 };
 
 TEST_P(BadStateFiles, AreRefusedWithAMessageNamingTheFileAndTheFault) {
-  const std::string good = testsupport::textOf(batch::startUpRun());
+  const std::string good = testsupport::textOf(testsupport::startUpRun());
   ASSERT_TRUE(files::parseStateFile(good, "good.json").ok());
   const std::string bad = GetParam().make(good);
   ASSERT_NE(bad, good);

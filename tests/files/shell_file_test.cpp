@@ -5,6 +5,7 @@
 #include "simulation/time_step.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/state_bits.h"
+#include "view/start_view.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ TEST(ShellFile, SavedLargestShellContinuesBitForBit) {
 
   const std::string path = testsupport::scratchFolder() + "shell.json";
   files::ViewSettings view;
-  view.cameraFrame = files::startUpCameraFrame(original->unitFrame);
+  view.cameraFrame = view::startUpCameraFrame(original->unitFrame);
   view.flatFrame = original->unitFrame;
   ASSERT_EQ(files::saveStateFile(path, *original, view), "");
   files::LoadedRun loaded = files::readStateFile(path);

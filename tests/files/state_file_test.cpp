@@ -14,7 +14,7 @@ namespace {
 using testsupport::busyRun;
 using testsupport::textOf;
 
-files::LoadedRun reopen(const batch::Run &run) {
+files::LoadedRun reopen(const testsupport::SampleRun &run) {
   files::LoadedRun loaded = files::parseStateFile(textOf(run), "run.json");
   EXPECT_TRUE(loaded.ok()) << loaded.error;
   return loaded;
@@ -36,14 +36,14 @@ bool sameBits(const Vektor::CoordFrame &a, const Vektor::CoordFrame &b) {
 class StateFileRoundTrip : public testing::TestWithParam<int> {};
 
 TEST_P(StateFileRoundTrip, SavedAgainGivesTheSameFile) {
-  const batch::Run run = busyRun(GetParam());
+  const testsupport::SampleRun run = busyRun(GetParam());
   const files::LoadedRun loaded = reopen(run);
   ASSERT_TRUE(loaded.ok());
   EXPECT_EQ(files::stateFileText(*loaded.sim, loaded.view), textOf(run));
 }
 
 TEST_P(StateFileRoundTrip, EverySavedFieldReadsBackToTheSameBits) {
-  const batch::Run run = busyRun(GetParam());
+  const testsupport::SampleRun run = busyRun(GetParam());
   const files::LoadedRun loaded = reopen(run);
   ASSERT_TRUE(loaded.ok());
   const physik::SimulationState &a = *run.sim, &b = *loaded.sim;
@@ -80,13 +80,13 @@ TEST_P(StateFileRoundTrip, EverySavedFieldReadsBackToTheSameBits) {
 // Saved at step 150 of 300, opened and continued: every step of the rest
 // is the same, kicks included (one every 25 steps).
 TEST_P(StateFileRoundTrip, ContinuedRunIsIdenticalToTheSavedOne) {
-  batch::Run original = busyRun(GetParam(), 150);
+  testsupport::SampleRun original = busyRun(GetParam(), 150);
   files::LoadedRun loaded = reopen(original);
   ASSERT_TRUE(loaded.ok());
-  batch::Run continued{std::move(loaded.sim), loaded.view};
+  testsupport::SampleRun continued{std::move(loaded.sim), loaded.view};
   for (int k = 1; k <= 150; ++k) {
-    for (batch::Run *run : {&original, &continued})
-      batch::runSteps(*run->sim, {1, k % 25 == 0 ? 1 : 0}, {});
+    for (testsupport::SampleRun *run : {&original, &continued})
+      testsupport::stepWithKicks(*run->sim, 1, k % 25 == 0 ? 1 : 0);
     ASSERT_EQ(textOf(continued), textOf(original)) << "step " << k;
   }
   EXPECT_GT(original.sim->stepCount, 250);
@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(AttractionModes, StateFileRoundTrip,
                          testing::Values(0, 1, 2));
 
 TEST(StateFile, RunWithEveryParticleRemovedRoundTrips) {
-  batch::Run run = batch::startUpRun();
+  testsupport::SampleRun run = testsupport::startUpRun();
   while (run.sim->particleCount > 0)
     physik::removeParticle(*run.sim, run.sim->particleCount);
   const files::LoadedRun loaded = reopen(run);
@@ -108,7 +108,7 @@ TEST(StateFile, RunWithEveryParticleRemovedRoundTrips) {
 
 // The saved generator is the stream the run goes on drawing from.
 TEST(StateFile, RandomSourceGoesOnWithTheSameNumbers) {
-  batch::Run run = busyRun(1);
+  testsupport::SampleRun run = busyRun(1);
   files::LoadedRun loaded = reopen(run);
   ASSERT_TRUE(loaded.ok());
   for (int k = 0; k < 2000; ++k)
@@ -117,7 +117,7 @@ TEST(StateFile, RandomSourceGoesOnWithTheSameNumbers) {
 }
 
 TEST(StateFile, StartsWithFormatAndVersion) {
-  const std::string text = textOf(batch::startUpRun());
+  const std::string text = textOf(testsupport::startUpRun());
   EXPECT_EQ(
       text.rfind("{\n\"format\": \"springshell-state\",\n\"version\": 1,\n", 0),
       0u);

@@ -72,7 +72,7 @@ struct Expected {
 
 TEST(Trajectory, AseReadsEveryFrameWithCellPositionsAndVelocities) {
   const std::string path = testsupport::scratchFolder() + "trajectory_test.xyz";
-  batch::Run run = testsupport::busyRun(2);
+  testsupport::SampleRun run = testsupport::busyRun(2);
   files::TrajectoryWriter writer;
   ASSERT_EQ(writer.open(path), "");
   std::vector<Expected> expected;
@@ -90,7 +90,7 @@ TEST(Trajectory, AseReadsEveryFrameWithCellPositionsAndVelocities) {
           run.sim->particles[i].kind == physik::shellKind ? "C" : "N");
     expected.push_back(e);
     ASSERT_TRUE(writer.writeFrame(*run.sim));
-    batch::runSteps(*run.sim, {7, 3}, {});
+    testsupport::stepWithKicks(*run.sim, 7, 3);
   }
   ASSERT_EQ(writer.close(), "");
 
@@ -121,7 +121,7 @@ TEST(Trajectory, AseReadsEveryFrameWithCellPositionsAndVelocities) {
 TEST(Trajectory, WriteToAFullDiskFailsAndSaysSo) {
   files::TrajectoryWriter writer;
   ASSERT_EQ(writer.open("/dev/full"), "");
-  const batch::Run run = batch::startUpRun();
+  const testsupport::SampleRun run = testsupport::startUpRun();
   // The stream's buffer may hold the first frames; a few hundred do not fit.
   bool failed = false;
   for (int frame = 0; frame < 400 && !failed; ++frame)

@@ -8,23 +8,6 @@
 
 #include <QPushButton>
 
-TEST(NumberAfterRemoval, FollowsItsParticleOrBecomesNone) {
-  const struct {
-    std::int32_t number;
-    int removed;
-    std::int32_t countBefore;
-    std::int32_t after;
-  } cases[] = {
-      {0, 5, 92, 0},   {4, 5, 92, 4},   {5, 5, 92, 0}, {6, 5, 92, 5},
-      {92, 5, 92, 91}, {92, 92, 92, 0}, {1, 1, 1, 0},  {93, 5, 92, 93},
-      {-3, 5, 92, -3}, {60, 1, 92, 59},
-  };
-  for (const auto &c : cases)
-    EXPECT_EQ(numberAfterRemoval(c.number, c.removed, c.countBefore), c.after)
-        << c.number << " after removing " << c.removed << " of "
-        << c.countBefore;
-}
-
 TEST_F(MouseTest, RandomRemovalMovesTheSelectionAndThePickWithTheirParticles) {
   const struct {
     const char *what;

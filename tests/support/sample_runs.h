@@ -3,25 +3,55 @@
 // and a kick still pending.
 #pragma once
 
-#include "batch/run_steps.h"
-#include "batch/start_up.h"
 #include "files/state_file.h"
+#include "files/view_settings.h"
+#include "run/start.h"
 #include "simulation/builder.h"
 #include "simulation/removal.h"
 #include "simulation/time_step.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace testsupport {
 
-inline batch::Run busyRun(int mode, std::int64_t steps = 120) {
-  batch::Run run = batch::startUpRun();
+// A run as a state file holds it: the state and its views.
+struct SampleRun {
+  std::unique_ptr<physik::SimulationState> sim;
+  files::ViewSettings view;
+};
+
+// The start-up assembly, paused, with the start-up views.
+inline SampleRun startUpRun() {
+  SampleRun run{run::startUpState(), {}};
+  run.view = files::startUpViews(run.sim->unitFrame);
+  return run;
+}
+
+// The core's own run: `steps` running steps with a kick before every
+// `kickEvery`-th (0: none), whatever the pause says, which is left as it
+// was; a step that would not be finite ends them, paused.
+inline void stepWithKicks(physik::SimulationState &sim, std::int64_t steps,
+                          std::int64_t kickEvery = 0) {
+  const bool paused = sim.paused;
+  sim.paused = false;
+  for (std::int64_t k = 1; k <= steps; ++k) {
+    if (kickEvery > 0 && k % kickEvery == 0)
+      physik::requestShake(sim);
+    if (physik::stepSimulation(sim) == physik::StepOutcome::stoppedNonFinite)
+      return;
+  }
+  sim.paused = paused;
+}
+
+inline SampleRun busyRun(int mode, std::int64_t steps = 120) {
+  SampleRun run = startUpRun();
   physik::SimulationState &sim = *run.sim;
   sim.attractionMode = static_cast<physik::AttractionMode>(mode);
   for (int i = 3; i <= sim.particleCount; i += 7)
     sim.particles[i].marked = true;
-  batch::runSteps(sim, {steps, 25}, {});
+  stepWithKicks(sim, steps, 25);
   physik::bondByDistance(sim, 10, 45);
   physik::removeParticle(sim, 17);
   physik::requestShake(sim);
@@ -33,7 +63,7 @@ inline batch::Run busyRun(int mode, std::int64_t steps = 120) {
   return run;
 }
 
-inline std::string textOf(const batch::Run &run) {
+inline std::string textOf(const SampleRun &run) {
   return files::stateFileText(*run.sim, run.view);
 }
 

@@ -1,10 +1,11 @@
 // The window's file side: save and open through their keys, a bad file that
 // changes nothing, the windowed run equal to the headless one, trajectory
 // recording and screenshots.
-#include "batch/batch_run.h"
 #include "files/atomic_write.h"
 #include "files/state_file.h"
 #include "headless/headless_screenshot.h"
+#include "run/run.h"
+#include "run/start.h"
 #include "tests/support/bad_state_files.h"
 #include "tests/support/sample_runs.h"
 #include "tests/support/scratch_folder.h"
@@ -45,7 +46,7 @@ protected:
 
   // A run with every field in use, saved; returns its path.
   std::string savedBusyRun(const char *name, int mode = 1) {
-    const batch::Run run = testsupport::busyRun(mode);
+    const testsupport::SampleRun run = testsupport::busyRun(mode);
     const std::string path = scratchFolder() + name;
     EXPECT_EQ(files::saveStateFile(path, *run.sim, run.view), "");
     return path;
@@ -138,7 +139,7 @@ TEST_P(BadFileInTheWindow, ChangesNothing) {
 
   const std::string bad = scratchFolder() + "window_bad.json";
   ASSERT_EQ(files::writeFileAtomically(
-                bad, GetParam().make(textOf(batch::startUpRun()))),
+                bad, GetParam().make(textOf(testsupport::startUpRun()))),
             "");
   EXPECT_FALSE(actions().openFrom(QString::fromStdString(bad)));
   ASSERT_EQ(messages.shown.size(), 1u);
@@ -165,27 +166,30 @@ class WindowAgainstHeadless : public FileActionsTest,
                               public testing::WithParamInterface<bool> {};
 
 TEST_P(WindowAgainstHeadless, AreBitIdenticalStepForStep) {
-  batch::StartOptions start;
+  run::StartOptions start;
   start.stateFile = savedBusyRun("window_vs_headless.json", 2);
   start.seed = 4711;
-  batch::StartResult window = batch::openStart(start);
-  batch::StartResult headless = batch::openStart(start);
+  run::Start window = run::readStart(start);
   ASSERT_EQ(window.error, "");
+  run::Run headless(messages);
+  ASSERT_EQ(headless.start(start), "");
   testsupport::child<QCheckBox>(*form, "OGLcheckbox")->setChecked(GetParam());
-  actions().applyStart(start, std::move(window.run));
+  actions().applyStart(std::move(window));
   // The flat view's drawing moves its frame's origin to the view's centre;
   // the comparison is of the runs.
   const auto runText = [&](const physik::SimulationState &s) {
-    return files::stateFileText(s, headless.run.view);
+    return files::stateFileText(s, headless.views());
   };
-  ASSERT_EQ(firstDifference(runText(sim()), runText(*headless.run.sim)), "");
+  ASSERT_EQ(firstDifference(runText(sim()), runText(headless.state())), "");
   ASSERT_FALSE(sim().paused);
   for (int k = 1; k <= 120; ++k) {
     if (k % 9 == 0)
       testsupport::child<QPushButton>(*form, "tiltButton")->click();
     form->tick();
-    batch::runSteps(*headless.run.sim, {1, k % 9 == 0 ? 1 : 0}, {});
-    ASSERT_EQ(firstDifference(runText(sim()), runText(*headless.run.sim)), "")
+    if (k % 9 == 0)
+      headless.kick();
+    headless.step();
+    ASSERT_EQ(firstDifference(runText(sim()), runText(headless.state())), "")
         << "step " << k;
   }
 }
@@ -198,14 +202,15 @@ INSTANTIATE_TEST_SUITE_P(Views, WindowAgainstHeadless,
 // The headless run without a state file starts where the window starts:
 // the same assembly, random source and views.
 TEST_F(FileActionsTest, HeadlessStartUpRunIsTheWindowsStartUpRun) {
-  EXPECT_EQ(firstDifference(windowText(), textOf(batch::startUpRun())), "");
+  EXPECT_EQ(firstDifference(windowText(), textOf(testsupport::startUpRun())),
+            "");
 }
 
 TEST_F(FileActionsTest, SeedAndModeFromTheCommandLineApplyToTheStartUpRun) {
-  batch::StartOptions start;
+  run::StartOptions start;
   start.seed = 99;
   start.mode = physik::AttractionMode::allPairs;
-  actions().applyStart(start, batch::startUpRun());
+  actions().applyStart(run::readStart(start));
   EXPECT_EQ(sim().attractionMode, physik::AttractionMode::allPairs);
   EXPECT_EQ(testsupport::child<QPushButton>(*form, "attractionButton")->text(),
             QStringLiteral("toggle attraction 2"));

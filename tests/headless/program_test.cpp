@@ -53,7 +53,7 @@ public:
   static void SetUpTestSuite() {
     const std::string dir = testsupport::scratchFolder();
     std::ofstream(dir + "program_not_json.json") << "not json";
-    const batch::Run run = batch::startUpRun();
+    const testsupport::SampleRun run = testsupport::startUpRun();
     ASSERT_EQ(
         files::saveStateFile(dir + "program_good.json", *run.sim, run.view),
         "");

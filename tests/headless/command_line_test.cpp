@@ -109,23 +109,23 @@ TEST(CommandLine, HeadlessRunTakesEveryOption) {
        "out.json", "--trajectory", "t.xyz", "--every", "10", "--screenshot",
        "s.png", "--energies", "e.csv", "--seed=3", "in.json"});
   ASSERT_EQ(line.action, cli::Action::headless) << line.text;
-  EXPECT_EQ(line.batch.plan.steps, 1000);
-  EXPECT_EQ(line.batch.plan.kickEvery, 7);
-  EXPECT_EQ(line.batch.saveFile, "out.json");
-  EXPECT_EQ(line.batch.trajectoryFile, "t.xyz");
-  EXPECT_EQ(line.batch.trajectoryEvery, 10);
-  EXPECT_EQ(line.batch.energiesFile, "e.csv");
-  EXPECT_EQ(line.batch.screenshotFile, "s.png");
-  EXPECT_EQ(line.batch.start.stateFile, "in.json");
-  EXPECT_EQ(line.batch.start.seed, 3u);
+  EXPECT_EQ(line.headless.plan.steps, 1000);
+  EXPECT_EQ(line.headless.plan.kickEvery, 7);
+  EXPECT_EQ(line.headless.saveFile, "out.json");
+  EXPECT_EQ(line.headless.trajectoryFile, "t.xyz");
+  EXPECT_EQ(line.headless.trajectoryEvery, 10);
+  EXPECT_EQ(line.headless.energiesFile, "e.csv");
+  EXPECT_EQ(line.headless.screenshotFile, "s.png");
+  EXPECT_EQ(line.headless.start.stateFile, "in.json");
+  EXPECT_EQ(line.headless.start.seed, 3u);
 }
 
 TEST(CommandLine, TrajectoryFramesComeEveryStepUnlessToldOtherwise) {
   const cli::CommandLine line =
       parse({"--headless", "--steps", "0", "--trajectory", "t.xyz"});
   ASSERT_EQ(line.action, cli::Action::headless) << line.text;
-  EXPECT_EQ(line.batch.trajectoryEvery, 1);
-  EXPECT_EQ(line.batch.plan.kickEvery, 0);
+  EXPECT_EQ(line.headless.trajectoryEvery, 1);
+  EXPECT_EQ(line.headless.plan.kickEvery, 0);
 }
 
 TEST(CommandLine, HelpListsEveryOptionUnderTheProgramsName) {

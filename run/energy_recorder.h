@@ -1,32 +1,29 @@
-// The energies as a per-step output of a run: one CSV row at the start and
-// one after every step, in the form the plot window exports.
+// The energies as an output of a run: one CSV row at the start and one
+// for each state asked for after, in the form the plot window exports.
 #pragma once
 
-#include "batch/run_steps.h"
 #include "simulation/energy.h"
 
 #include <fstream>
 #include <memory>
 #include <string>
 
-namespace batch {
+namespace run {
 
-class EnergyRecorder final : public StepObserver {
+class EnergyRecorder {
 public:
   // Creates or empties the file and writes the header and the row of the
   // starting state. Returns an empty string or what went wrong, naming the
   // file.
   std::string open(const std::string &path, const physik::SimulationState &sim);
   bool isOpen() const { return out_.is_open(); }
-  bool afterStep(const physik::SimulationState &sim,
-                 std::int64_t stepOfRun) override;
+  // One row of the state; false once a write failed.
+  bool writeRow(const physik::SimulationState &sim);
   // Flushes and closes; returns an empty string or what went wrong.
   std::string close();
   std::string error() const;
 
 private:
-  bool writeRow(const physik::SimulationState &sim);
-
   std::ofstream out_;
   std::string path_;
   // The bonds and near shell pairs of the run, listed again only when they
@@ -35,4 +32,4 @@ private:
       std::make_unique<physik::EnergyWorkspace>();
 };
 
-} // namespace batch
+} // namespace run

@@ -1,9 +1,9 @@
-#include "batch/energy_recorder.h"
+#include "run/energy_recorder.h"
 
 #include "series/energy_csv.h"
 #include "simulation/energy.h"
 
-namespace batch {
+namespace run {
 
 std::string EnergyRecorder::open(const std::string &path,
                                  const physik::SimulationState &sim) {
@@ -15,11 +15,6 @@ std::string EnergyRecorder::open(const std::string &path,
   if (!writeRow(sim))
     return error();
   return {};
-}
-
-bool EnergyRecorder::afterStep(const physik::SimulationState &sim,
-                               std::int64_t) {
-  return writeRow(sim);
 }
 
 bool EnergyRecorder::writeRow(const physik::SimulationState &sim) {
@@ -39,4 +34,4 @@ std::string EnergyRecorder::error() const {
   return path_ + ": the energies could not be written";
 }
 
-} // namespace batch
+} // namespace run

@@ -1,7 +1,7 @@
 // The headless run is the core's own run: the same steps, kicks, seed and
 // mode give the same state, bit for bit.
-#include "batch/batch_run.h"
 #include "files/state_file.h"
+#include "run/headless_run.h"
 #include "series/energy_csv.h"
 #include "simulation/energy.h"
 #include "simulation/time_step.h"
@@ -18,17 +18,7 @@ namespace {
 using testsupport::contentsOf;
 
 // The same run done by hand with the core alone.
-void stepByHand(physik::SimulationState &sim, std::int64_t steps,
-                std::int64_t kickEvery) {
-  const bool paused = sim.paused;
-  sim.paused = false;
-  for (std::int64_t k = 1; k <= steps; ++k) {
-    if (kickEvery > 0 && k % kickEvery == 0)
-      physik::requestShake(sim);
-    physik::stepSimulation(sim);
-  }
-  sim.paused = paused;
-}
+using testsupport::stepWithKicks;
 
 class HeadlessRun : public testing::Test {
 protected:
@@ -38,47 +28,47 @@ protected:
 };
 
 TEST_F(HeadlessRun, FromTheStartUpAssemblyEqualsTheCoresOwnRun) {
-  batch::BatchOptions options;
+  run::HeadlessOptions options;
   options.start.seed = 9;
   options.start.mode = physik::AttractionMode::markedPairs;
   options.plan = {400, 50};
   options.saveFile = path("headless_startup.json");
   std::ostringstream err;
-  ASSERT_EQ(batch::runBatch(options, nullptr, err), batch::exitDone)
+  ASSERT_EQ(run::runHeadless(options, nullptr, err), run::exitDone)
       << err.str();
   EXPECT_EQ(err.str(), "");
 
-  batch::Run byHand = batch::startUpRun();
+  testsupport::SampleRun byHand = testsupport::startUpRun();
   byHand.sim->random->seed(9);
   byHand.sim->attractionMode = physik::AttractionMode::markedPairs;
-  stepByHand(*byHand.sim, 400, 50);
+  stepWithKicks(*byHand.sim, 400, 50);
   EXPECT_EQ(contentsOf(options.saveFile), testsupport::textOf(byHand));
   EXPECT_EQ(byHand.sim->stepCount, 400);
 }
 
 TEST_F(HeadlessRun, FromAStateFileGoesOnFromIt) {
-  batch::Run saved = testsupport::busyRun(2);
+  testsupport::SampleRun saved = testsupport::busyRun(2);
   const std::string in = path("headless_in.json");
   ASSERT_EQ(files::saveStateFile(in, *saved.sim, saved.view), "");
-  batch::BatchOptions options;
+  run::HeadlessOptions options;
   options.start.stateFile = in;
   options.plan = {300, 7};
   options.saveFile = path("headless_out.json");
   std::ostringstream err;
-  ASSERT_EQ(batch::runBatch(options, nullptr, err), batch::exitDone)
+  ASSERT_EQ(run::runHeadless(options, nullptr, err), run::exitDone)
       << err.str();
 
-  stepByHand(*saved.sim, 300, 7);
+  stepWithKicks(*saved.sim, 300, 7);
   EXPECT_EQ(contentsOf(options.saveFile), testsupport::textOf(saved));
 }
 
 TEST_F(HeadlessRun, TrajectoryHasTheStartAndEveryKthStep) {
-  batch::BatchOptions options;
+  run::HeadlessOptions options;
   options.plan = {10, 0};
   options.trajectoryFile = path("headless.xyz");
   options.trajectoryEvery = 3;
   std::ostringstream err;
-  ASSERT_EQ(batch::runBatch(options, nullptr, err), batch::exitDone)
+  ASSERT_EQ(run::runHeadless(options, nullptr, err), run::exitDone)
       << err.str();
   std::istringstream text(contentsOf(options.trajectoryFile));
   std::vector<std::string> steps;
@@ -89,16 +79,16 @@ TEST_F(HeadlessRun, TrajectoryHasTheStartAndEveryKthStep) {
 }
 
 TEST_F(HeadlessRun, EnergiesHaveTheStartAndEveryStepAsThePlotExportsThem) {
-  batch::BatchOptions options;
+  run::HeadlessOptions options;
   options.start.mode = physik::AttractionMode::allPairs;
   options.plan = {20, 5};
   options.energiesFile = path("headless_energies.csv");
   std::ostringstream err;
-  ASSERT_EQ(batch::runBatch(options, nullptr, err), batch::exitDone)
+  ASSERT_EQ(run::runHeadless(options, nullptr, err), run::exitDone)
       << err.str();
 
   // The same rows, written from the core's own run, step by step.
-  batch::Run byHand = batch::startUpRun();
+  testsupport::SampleRun byHand = testsupport::startUpRun();
   physik::SimulationState &sim = *byHand.sim;
   sim.attractionMode = physik::AttractionMode::allPairs;
   sim.paused = false;
@@ -116,11 +106,11 @@ TEST_F(HeadlessRun, EnergiesHaveTheStartAndEveryStepAsThePlotExportsThem) {
 }
 
 TEST_F(HeadlessRun, EnergiesThatCannotBeWrittenEndTheRunWithExitCode4) {
-  batch::BatchOptions options;
+  run::HeadlessOptions options;
   options.plan = {5, 0};
   options.energiesFile = path("no-such-folder/e.csv");
   std::ostringstream err;
-  EXPECT_EQ(batch::runBatch(options, nullptr, err), batch::exitWriteFailed);
+  EXPECT_EQ(run::runHeadless(options, nullptr, err), run::exitWriteFailed);
   EXPECT_EQ(err.str(), "springshell: " + options.energiesFile +
                            ": the energies could not be written\n");
 }
@@ -128,18 +118,17 @@ TEST_F(HeadlessRun, EnergiesThatCannotBeWrittenEndTheRunWithExitCode4) {
 // Position and velocity near the float's limit: the first step overflows.
 TEST_F(HeadlessRun,
        StepThatWouldNotBeFiniteEndsTheRunAndSavesTheLastGoodState) {
-  batch::Run run = batch::startUpRun();
+  testsupport::SampleRun run = testsupport::startUpRun();
   run.sim->particles[3].position.x = 3e38f;
   run.sim->particles[3].velocity.x = 3e38f;
   const std::string in = path("headless_overflow.json");
   ASSERT_EQ(files::saveStateFile(in, *run.sim, run.view), "");
-  batch::BatchOptions options;
+  run::HeadlessOptions options;
   options.start.stateFile = in;
   options.plan = {10, 0};
   options.saveFile = path("headless_overflow_out.json");
   std::ostringstream err;
-  EXPECT_EQ(batch::runBatch(options, nullptr, err),
-            batch::exitStoppedNonFinite);
+  EXPECT_EQ(run::runHeadless(options, nullptr, err), run::exitStoppedNonFinite);
   EXPECT_EQ(err.str(),
             "springshell: " + std::string(physik::nonFiniteStopMessage) + "\n");
   const files::LoadedRun out = files::readStateFile(options.saveFile);

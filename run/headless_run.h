@@ -1,16 +1,17 @@
 // The headless run: start from the start-up assembly or a state file, run
 // the steps, write what was asked, and say how it went in the exit code.
+// A short loop over a Run.
 #pragma once
 
-#include "batch/run_steps.h"
-#include "batch/start_up.h"
+#include "files/view_settings.h"
+#include "run/start.h"
+#include "simulation/state.h"
 
 #include <cstdint>
-#include <optional>
 #include <ostream>
 #include <string>
 
-namespace batch {
+namespace run {
 
 // The program's exit codes; every failure also writes one line on stderr.
 enum ExitCode : int {
@@ -23,17 +24,13 @@ enum ExitCode : int {
   exitStoppedNonFinite = 5,
 };
 
-// Where a run starts, for the window as for the headless run.
-struct StartOptions {
-  // Empty: the start-up assembly.
-  std::string stateFile;
-  // Seeds the random source after the start is opened.
-  std::optional<std::uint32_t> seed;
-  // The attraction mode, 0 to 2.
-  std::optional<physik::AttractionMode> mode;
+struct StepPlan {
+  std::int64_t steps = 0;
+  // 0: no kicks; K: a kick before steps K, 2K, ... of the run.
+  std::int64_t kickEvery = 0;
 };
 
-struct BatchOptions {
+struct HeadlessOptions {
   StartOptions start;
   StepPlan plan;
   std::string saveFile;
@@ -55,16 +52,8 @@ public:
                                       const std::string &path) = 0;
 };
 
-// The run the options start from; without a run, `error` says why (a state
-// file that cannot be opened or is not valid).
-struct StartResult {
-  Run run;
-  std::string error;
-};
-StartResult openStart(const StartOptions &options);
-
 // `shooter` may be null when no screenshot is asked for.
-int runBatch(const BatchOptions &options, Screenshooter *shooter,
-             std::ostream &err);
+int runHeadless(const HeadlessOptions &options, Screenshooter *shooter,
+                std::ostream &err);
 
-} // namespace batch
+} // namespace run

@@ -1,6 +1,6 @@
-#include "files/view_settings.h"
+#include "view/start_view.h"
 
-namespace files {
+namespace view {
 
 Vektor::CoordFrame startUpCameraFrame(const Vektor::CoordFrame &unitFrame) {
   Vektor::CoordFrame camera = unitFrame;
@@ -10,4 +10,11 @@ Vektor::CoordFrame startUpCameraFrame(const Vektor::CoordFrame &unitFrame) {
   return Vektor::rotateFrame(camera, {0, 0, 0}, {1, 0, 0}, -25);
 }
 
-} // namespace files
+Vektor::CoordFrame startUpFlatFrame(const Vektor::CoordFrame &unitFrame) {
+  Vektor::CoordFrame flat = unitFrame;
+  flat.ez = flat.ey;
+  flat.ey = Vektor::makeVector(-0.5f, 0.5f, 0);
+  return flat;
+}
+
+} // namespace view

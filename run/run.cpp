@@ -1,0 +1,281 @@
+#include "run/run.h"
+
+#include "files/state_file.h"
+#include "run/renumbering.h"
+#include "simulation/builder.h"
+#include "simulation/nearest.h"
+#include "simulation/removal.h"
+
+#include <utility>
+
+namespace run {
+
+namespace {
+
+bool names(const physik::SimulationState &sim, std::int32_t particle) {
+  return particle > 0 && particle <= sim.particleCount;
+}
+
+bool marksSomething(const physik::SimulationState &sim, std::int32_t around) {
+  for (int i = 1; i <= sim.particleCount; ++i)
+    if (sim.bonds[i][around] && i != around && !sim.particles[i].marked)
+      return true;
+  return false;
+}
+
+} // namespace
+
+Run::Run(physik::Messages &messages)
+    : messages_(messages), sim_(std::make_unique<physik::SimulationState>()) {
+  sim_->messages = &messages_;
+  buildStartUp(*sim_);
+  views_ = files::startUpViews(sim_->unitFrame);
+  history_.reserve(sim_->particleCount);
+  control::takeSnapshot(*sim_, numbers_, startUpState_);
+}
+
+// ---- Where the run starts
+
+std::string Run::start(const StartOptions &options) {
+  Start read = readStart(options);
+  std::string error = read.error;
+  begin(std::move(read));
+  return error;
+}
+
+void Run::begin(Start start) {
+  if (!start.error.empty())
+    return;
+  if (start.opened != nullptr) {
+    replaceState(std::move(start.opened));
+    views_ = start.views;
+    currentFile_ = start.options.stateFile;
+  }
+  if (start.options.seed)
+    sim_->random->seed(*start.options.seed);
+  if (start.options.mode) {
+    sim_->attractionMode = *start.options.mode;
+    numbers_.attractionCaption = static_cast<std::int32_t>(*start.options.mode);
+  }
+  changed();
+}
+
+void Run::replaceState(std::unique_ptr<physik::SimulationState> sim) {
+  sim_ = std::move(sim);
+  sim_->messages = &messages_;
+  // Another run: nothing of the old one to step back or undo to, and the
+  // held numbers name nothing in it.
+  history_.clear();
+  numbers_ = {0, 0, static_cast<std::int32_t>(sim_->attractionMode)};
+  changed();
+}
+
+// ---- Steps and the history
+
+physik::StepOutcome Run::step() {
+  const bool pausedBefore = sim_->paused;
+  sim_->paused = false;
+  history_.recordStep(*sim_);
+  const physik::StepOutcome outcome = physik::stepSimulation(*sim_);
+  if (outcome == physik::StepOutcome::stepped)
+    sim_->paused = pausedBefore;
+  changed();
+  return outcome;
+}
+
+Forward Run::stepForward() {
+  if (!sim_->paused)
+    return Forward::nothing;
+  control::WindowNumbers numbers = numbers_;
+  if (history_.stepForward(*sim_, numbers)) {
+    numbers_ = numbers;
+    changed();
+    return Forward::restored;
+  }
+  return step() == physik::StepOutcome::stepped ? Forward::stepped
+                                                : Forward::stopped;
+}
+
+bool Run::stepBack() {
+  control::WindowNumbers numbers = numbers_;
+  if (!sim_->paused || !history_.stepBack(*sim_, numbers))
+    return false;
+  numbers_ = numbers;
+  changed();
+  return true;
+}
+
+bool Run::undo() {
+  control::WindowNumbers numbers = numbers_;
+  if (!history_.undo(*sim_, numbers))
+    return false;
+  numbers_ = numbers;
+  changed();
+  return true;
+}
+
+bool Run::redo() {
+  control::WindowNumbers numbers = numbers_;
+  if (!history_.redo(*sim_, numbers))
+    return false;
+  numbers_ = numbers;
+  changed();
+  return true;
+}
+
+void Run::reset() {
+  control::restoreSnapshot(startUpState_, *sim_, numbers_);
+  sim_->paused = true;
+  history_.clear();
+  changed();
+}
+
+void Run::togglePause() {
+  sim_->paused = !sim_->paused;
+  changed();
+}
+
+// ---- Actions
+
+void Run::recordAction(bool whole) {
+  changed();
+  if (inGroup_) {
+    if (groupRecorded_)
+      return;
+    groupRecorded_ = true;
+  }
+  history_.recordAction(*sim_, numbers_, whole);
+}
+
+void Run::beginActionGroup() {
+  inGroup_ = true;
+  groupRecorded_ = false;
+}
+
+void Run::endActionGroup() { inGroup_ = false; }
+
+void Run::kick() {
+  if (sim_->shakeRequested)
+    return;
+  recordAction(false);
+  physik::requestShake(*sim_);
+}
+
+void Run::joinByDistance() {
+  recordAction(true);
+  physik::bondByDistance(*sim_, 10, 45);
+}
+
+std::int32_t Run::removeRandomParticle() {
+  physik::SimulationState &sim = *sim_;
+  if (sim.particleCount <= 0)
+    return 0;
+  // Kept before the draw: an undo gives the random source back too.
+  recordAction(true);
+  const float r = sim.random->nextUniform();
+  const auto k = static_cast<std::int32_t>(physik::nearest(
+      static_cast<double>(r) * (static_cast<double>(sim.particleCount) - 1) +
+      1));
+  removeKeepingNumbers(k);
+  return k;
+}
+
+bool Run::removeParticle(std::int32_t number) {
+  if (!names(*sim_, number))
+    return false;
+  recordAction(true);
+  removeKeepingNumbers(number);
+  return true;
+}
+
+void Run::removeKeepingNumbers(std::int32_t number) {
+  const std::int32_t countBefore = sim_->particleCount;
+  physik::removeParticle(*sim_, number);
+  numbers_.selectedParticle =
+      numberAfterRemoval(numbers_.selectedParticle, number, countBefore);
+  numbers_.pickedName =
+      numberAfterRemoval(numbers_.pickedName, number, countBefore);
+}
+
+bool Run::markPartners(std::int32_t number) {
+  if (!names(*sim_, number) || !marksSomething(*sim_, number))
+    return false;
+  recordAction(false);
+  physik::SimulationState &sim = *sim_;
+  for (int i = 1; i <= sim.particleCount; ++i)
+    if (sim.bonds[i][number] && i != number)
+      sim.particles[i].marked = true;
+  return true;
+}
+
+void Run::cycleAttractionMode() {
+  // The modes cycle 0, 1, 2, 0.
+  const int mode = (static_cast<int>(sim_->attractionMode) + 1) % 3;
+  setAttractionMode(static_cast<physik::AttractionMode>(mode));
+}
+
+void Run::setAttractionMode(physik::AttractionMode mode) {
+  recordAction(false);
+  sim_->attractionMode = mode;
+  numbers_.attractionCaption = static_cast<std::int32_t>(mode);
+}
+
+// ---- Files
+
+std::string Run::save(const std::string &path,
+                      const files::ViewSettings &views) {
+  std::string error = files::saveStateFile(path, *sim_, views);
+  if (error.empty())
+    currentFile_ = path;
+  return error;
+}
+
+std::string Run::open(const std::string &path) {
+  files::LoadedRun loaded = files::readStateFile(path);
+  if (!loaded.ok())
+    return loaded.error;
+  replaceState(std::move(loaded.sim));
+  views_ = loaded.view;
+  currentFile_ = path;
+  return {};
+}
+
+// ---- Recorders
+
+std::string Run::startTrajectory(const std::string &path) {
+  if (trajectory_.isOpen())
+    trajectory_.close();
+  if (std::string error = trajectory_.open(path); !error.empty())
+    return error;
+  lastFrameStep_ = sim_->stepCount;
+  return trajectory_.writeFrame(*sim_) ? std::string() : trajectory_.error();
+}
+
+std::string Run::recordFrame() {
+  if (!trajectory_.isOpen() || sim_->stepCount == lastFrameStep_)
+    return {};
+  lastFrameStep_ = sim_->stepCount;
+  return trajectory_.writeFrame(*sim_) ? std::string() : trajectory_.error();
+}
+
+std::string Run::stopTrajectory() {
+  return trajectory_.isOpen() ? trajectory_.close() : std::string();
+}
+
+std::string Run::startEnergies(const std::string &path) {
+  if (energies_.isOpen())
+    energies_.close();
+  return energies_.open(path, *sim_);
+}
+
+std::string Run::recordEnergies() {
+  if (!energies_.isOpen())
+    return {};
+  return energies_.writeRow(*sim_) ? std::string() : energies_.error();
+}
+
+std::string Run::stopEnergies() {
+  return energies_.isOpen() ? energies_.close() : std::string();
+}
+
+} // namespace run

@@ -1,0 +1,195 @@
+// One run of the simulation and everything that can be done to it. The
+// window, the headless run and scripts all drive a Run; none of them
+// changes the state any other way. No toolkit, no GL.
+//
+// A Run owns
+// - the simulation state (read it with state()),
+// - the history of the last steps and actions (step back, undo, redo),
+// - the start-up snapshot that reset goes back to,
+// - the numbers a view holds about the state that the history gives back
+//   with it: the selected particle, the particle under the pointer and the
+//   attraction mode last chosen,
+// - the state file last saved or opened, and the recorders (trajectory,
+//   energies).
+//
+// Each action is one member function, and records itself in the history
+// there, whoever calls it. Nothing here shows a message: a step that stops
+// says so in its outcome, a file operation returns what went wrong (empty
+// when it worked), and the caller tells the user. The clock is not the
+// run's: whoever owns the time calls step() when a step is due.
+//
+// A view learns of changes by polling revision(), which every change of the
+// state (a step, an action, a file opened, a history move) counts up, and
+// by what the actions return.
+#pragma once
+
+#include "control/run_history.h"
+#include "control/snapshot.h"
+#include "files/trajectory.h"
+#include "files/view_settings.h"
+#include "run/energy_recorder.h"
+#include "run/start.h"
+#include "simulation/host.h"
+#include "simulation/state.h"
+#include "simulation/time_step.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace run {
+
+// What a step forward did.
+enum class Forward {
+  // Running, or nothing to do: nothing changed.
+  nothing,
+  // The next step of the history was put back.
+  restored,
+  // A new step was taken.
+  stepped,
+  // The new step would not have been finite: nothing moved.
+  stopped,
+};
+
+class Run {
+public:
+  // Starts with the start-up assembly. The state shows its messages (of the
+  // build, of the scene) in `messages`, which must outlive the run.
+  explicit Run(physik::Messages &messages);
+  Run(const Run &) = delete;
+  Run &operator=(const Run &) = delete;
+
+  // ---- Reading the run
+
+  const physik::SimulationState &state() const { return *sim_; }
+  // For setting a state up directly (tests, scripts): what is changed here
+  // is no action, and the history does not know of it.
+  physik::SimulationState &editState() { return *sim_; }
+  const control::RunHistory &history() const { return history_; }
+  // The views as the run was started or opened with them; a view keeps its
+  // own from there on.
+  const files::ViewSettings &views() const { return views_; }
+  // The held numbers, as the history keeps them.
+  const control::WindowNumbers &numbers() const { return numbers_; }
+  // The particle selected by a view; 0 = none.
+  std::int32_t selectedParticle() const { return numbers_.selectedParticle; }
+  // The particle under the pointer, as the last pick found it; 0 = none.
+  std::int32_t pointedParticle() const { return numbers_.pickedName; }
+  // The attraction mode last chosen (-1 while none has been: at start-up).
+  std::int32_t chosenAttractionMode() const {
+    return numbers_.attractionCaption;
+  }
+  // Counts up with every change of the state.
+  std::uint64_t revision() const { return revision_; }
+
+  // ---- Where the run starts
+
+  // Puts the start in place of the running run: a state file's run (the
+  // history is cleared, the held numbers name nothing, the file becomes the
+  // current one), then the seed and the mode. The start-up snapshot stays
+  // the start-up assembly's. Returns what is wrong with the file, changing
+  // nothing.
+  std::string start(const StartOptions &options);
+  // The same with a start read before (readStart); one with an error
+  // changes nothing.
+  void begin(Start start);
+
+  // ---- Steps and the history
+
+  // One running step, whatever the pause says (which it leaves as it was,
+  // unless the step stopped the run); kept in the history.
+  physik::StepOutcome step();
+  // Paused: the next step of the history, or a new step. Running: nothing.
+  Forward stepForward();
+  // Paused: back through the newest step (and the actions after it).
+  bool stepBack();
+  // Back to just before the newest action, or forward through it again.
+  bool undo();
+  bool redo();
+  // The start-up state again, paused, with the history cleared.
+  void reset();
+  void togglePause();
+
+  // ---- Actions on the state; each is one entry in the history
+
+  // A random kick of every particle at the next running step; a kick
+  // already due changes nothing.
+  void kick();
+  // Springs between the particles 10 to 45 apart.
+  void joinByDistance();
+  // Removes a particle drawn from the random source; returns its number,
+  // 0 when there was none to remove.
+  std::int32_t removeRandomParticle();
+  // Removes particle `number`; the held numbers follow the renumbering.
+  // Returns false (nothing done) when it names no live particle.
+  bool removeParticle(std::int32_t number);
+  // Marks the spring partners of particle `number`; returns whether any was
+  // not marked yet (only then is it an action).
+  bool markPartners(std::int32_t number);
+  // 0, 1, 2, 0, ...
+  void cycleAttractionMode();
+  void setAttractionMode(physik::AttractionMode mode);
+  // The actions between these are one entry in the history (one mouse
+  // press). One that changes the shape of the assembly comes first.
+  void beginActionGroup();
+  void endActionGroup();
+
+  // ---- The held numbers (not actions)
+
+  void select(std::int32_t particle) { numbers_.selectedParticle = particle; }
+  void point(std::int32_t particle) { numbers_.pickedName = particle; }
+
+  // ---- Files
+
+  // Saves the run with the given views (atomically); the file becomes the
+  // current one.
+  std::string save(const std::string &path, const files::ViewSettings &views);
+  std::string save(const std::string &path) { return save(path, views_); }
+  // Opens a state file in place of the running run, as start() does.
+  std::string open(const std::string &path);
+  // The file last saved or opened; empty before.
+  const std::string &currentFile() const { return currentFile_; }
+
+  // ---- Recorders
+
+  // A trajectory: the state now is its first frame.
+  std::string startTrajectory(const std::string &path);
+  // A frame of the state when it has stepped since the last frame. A failed
+  // write closes the trajectory.
+  std::string recordFrame();
+  std::string stopTrajectory();
+  bool recordingTrajectory() const { return trajectory_.isOpen(); }
+
+  // The energies as CSV: the state now is the first row.
+  std::string startEnergies(const std::string &path);
+  // One row of the state now.
+  std::string recordEnergies();
+  std::string stopEnergies();
+  bool recordingEnergies() const { return energies_.isOpen(); }
+
+private:
+  void replaceState(std::unique_ptr<physik::SimulationState> sim);
+  // Removes a live particle; the held numbers follow.
+  void removeKeepingNumbers(std::int32_t number);
+  // Just before an action changes the state; `whole` false for one that
+  // changes only the pending kick, the attraction mode or marks.
+  void recordAction(bool whole);
+  void changed() { ++revision_; }
+
+  physik::Messages &messages_;
+  std::unique_ptr<physik::SimulationState> sim_;
+  control::RunHistory history_;
+  control::WindowNumbers numbers_;
+  control::Snapshot startUpState_;
+  files::ViewSettings views_;
+  std::string currentFile_;
+  files::TrajectoryWriter trajectory_;
+  std::int64_t lastFrameStep_ = -1;
+  EnergyRecorder energies_;
+  // Inside an action group, and whether its entry was recorded.
+  bool inGroup_ = false;
+  bool groupRecorded_ = false;
+  std::uint64_t revision_ = 0;
+};
+
+} // namespace run

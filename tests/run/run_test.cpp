@@ -1,0 +1,339 @@
+// The run without any window: every action is undone and redone bit for
+// bit, a step back crosses it, and the run's start, reset, files and
+// recorders do what the window and the headless run rely on.
+#include "files/state_file.h"
+#include "run/renumbering.h"
+#include "run/run.h"
+#include "tests/support/recording_messages.h"
+#include "tests/support/sample_runs.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/state_bits.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
+
+namespace {
+
+using testsupport::stateBits;
+
+// A particle with spring partners none of which is marked yet.
+constexpr std::int32_t partnered = 5;
+
+class RunTest : public testing::Test {
+protected:
+  // Running steps as a tick takes them, with a kick before every 9th.
+  void steps(int count) {
+    for (int k = 1; k <= count; ++k) {
+      if (k % 9 == 0)
+        run.kick();
+      ASSERT_EQ(run.step(), physik::StepOutcome::stepped);
+    }
+  }
+  std::string path(const char *name) const {
+    return testsupport::scratchFolder() + name;
+  }
+
+  testsupport::RecordingMessages messages;
+  run::Run run{messages};
+};
+
+struct ActionCase {
+  const char *name;
+  std::function<void(run::Run &)> act;
+};
+
+void PrintTo(const ActionCase &c, std::ostream *out) { *out << c.name; }
+
+const ActionCase actionCases[] = {
+    {"Kick", [](run::Run &r) { r.kick(); }},
+    {"JoinByDistance", [](run::Run &r) { r.joinByDistance(); }},
+    {"RemoveRandomParticle",
+     [](run::Run &r) { EXPECT_GT(r.removeRandomParticle(), 0); }},
+    {"RemoveParticle", [](run::Run &r) { EXPECT_TRUE(r.removeParticle(17)); }},
+    {"MarkPartners",
+     [](run::Run &r) { EXPECT_TRUE(r.markPartners(partnered)); }},
+    {"CycleAttractionMode", [](run::Run &r) { r.cycleAttractionMode(); }},
+    {"SetAttractionMode",
+     [](run::Run &r) {
+       r.setAttractionMode(physik::AttractionMode::markedPairs);
+     }},
+    // One mouse press: a removal, then the partners of the pointed particle
+    // marked, as one entry.
+    {"RemoveAndMarkAsOneGroup",
+     [](run::Run &r) {
+       r.beginActionGroup();
+       EXPECT_TRUE(r.removeParticle(30));
+       EXPECT_TRUE(r.markPartners(partnered));
+       r.endActionGroup();
+     }},
+};
+
+class RunAction : public RunTest,
+                  public testing::WithParamInterface<ActionCase> {
+protected:
+  void SetUp() override {
+    run.select(40);
+    run.point(partnered + 1);
+    // The start-up run is paused; its steps leave it so.
+    ASSERT_NO_FATAL_FAILURE(steps(30));
+    ASSERT_TRUE(run.state().paused);
+  }
+};
+
+TEST_P(RunAction, IsUndoneAndRedoneBitForBit) {
+  const auto before = stateBits(run.state());
+  const control::WindowNumbers numbersBefore = run.numbers();
+  const int actionsBefore = run.history().actionsBack();
+  GetParam().act(run);
+  const auto after = stateBits(run.state());
+  const control::WindowNumbers numbersAfter = run.numbers();
+  ASSERT_NE(after, before);
+  EXPECT_EQ(run.history().actionsBack(), actionsBefore + 1);
+
+  ASSERT_TRUE(run.undo());
+  EXPECT_EQ(stateBits(run.state()), before);
+  EXPECT_EQ(run.numbers(), numbersBefore);
+  ASSERT_TRUE(run.redo());
+  EXPECT_EQ(stateBits(run.state()), after);
+  EXPECT_EQ(run.numbers(), numbersAfter);
+  EXPECT_FALSE(run.redo());
+}
+
+// A step, the action, a step: stepping back twice crosses the action with
+// the step before it, and stepping forward twice gives every bit back.
+TEST_P(RunAction, StepBackCrossesItAndStepForwardRedoesIt) {
+  const auto start = stateBits(run.state());
+  ASSERT_EQ(run.stepForward(), run::Forward::stepped);
+  GetParam().act(run);
+  const auto acted = stateBits(run.state());
+  ASSERT_EQ(run.stepForward(), run::Forward::stepped);
+  const auto end = stateBits(run.state());
+
+  ASSERT_TRUE(run.stepBack());
+  EXPECT_EQ(stateBits(run.state()), acted);
+  ASSERT_TRUE(run.stepBack());
+  EXPECT_EQ(stateBits(run.state()), start);
+  ASSERT_EQ(run.stepForward(), run::Forward::restored);
+  EXPECT_EQ(stateBits(run.state()), acted);
+  ASSERT_EQ(run.stepForward(), run::Forward::restored);
+  EXPECT_EQ(stateBits(run.state()), end);
+  // Nothing ahead: the next step forward is a new step.
+  EXPECT_EQ(run.stepForward(), run::Forward::stepped);
+}
+
+TEST_P(RunAction, CountsAsAChange) {
+  const std::uint64_t revision = run.revision();
+  GetParam().act(run);
+  EXPECT_GT(run.revision(), revision);
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, RunAction, testing::ValuesIn(actionCases),
+                         [](const auto &test) { return test.param.name; });
+
+TEST_F(RunTest, StartsWithTheStartUpAssemblyAndItsViews) {
+  const testsupport::SampleRun startUp = testsupport::startUpRun();
+  EXPECT_EQ(stateBits(run.state()), stateBits(*startUp.sim));
+  EXPECT_EQ(files::stateFileText(run.state(), run.views()),
+            testsupport::textOf(startUp));
+  EXPECT_EQ(run.state().messages, &messages);
+  EXPECT_EQ(run.chosenAttractionMode(), -1);
+  EXPECT_EQ(run.currentFile(), "");
+}
+
+// What keeps an action from being one: nothing changes, nothing is kept.
+TEST_F(RunTest, ActionsThatWouldChangeNothingAreNotKept) {
+  run.kick();
+  ASSERT_EQ(run.history().actionsBack(), 1);
+  run.kick(); // a kick already due
+  EXPECT_FALSE(run.removeParticle(0));
+  EXPECT_FALSE(run.removeParticle(run.state().particleCount + 1));
+  EXPECT_FALSE(run.markPartners(0));
+  EXPECT_TRUE(run.markPartners(partnered));
+  EXPECT_FALSE(run.markPartners(partnered)); // all marked already
+  EXPECT_EQ(run.history().actionsBack(), 2);
+}
+
+TEST_F(RunTest, RemovingTheLastParticleLeavesNothingToDraw) {
+  while (run.state().particleCount > 0)
+    ASSERT_GT(run.removeRandomParticle(), 0);
+  EXPECT_EQ(run.removeRandomParticle(), 0);
+}
+
+TEST(NumberAfterRemoval, FollowsItsParticleOrBecomesNone) {
+  const struct {
+    std::int32_t number;
+    int removed;
+    std::int32_t countBefore;
+    std::int32_t after;
+  } cases[] = {
+      {0, 5, 92, 0},   {4, 5, 92, 4},   {5, 5, 92, 0}, {6, 5, 92, 5},
+      {92, 5, 92, 91}, {92, 92, 92, 0}, {1, 1, 1, 0},  {93, 5, 92, 93},
+      {-3, 5, 92, -3}, {60, 1, 92, 59},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(run::numberAfterRemoval(c.number, c.removed, c.countBefore),
+              c.after)
+        << c.number << " after removing " << c.removed << " of "
+        << c.countBefore;
+}
+
+// The held numbers follow a removal: the removed particle's number names
+// nothing, those above it move down by one.
+TEST_F(RunTest, RemovalRenumbersTheHeldNumbers) {
+  run.select(20);
+  run.point(10);
+  ASSERT_TRUE(run.removeParticle(10));
+  EXPECT_EQ(run.selectedParticle(), 19);
+  EXPECT_EQ(run.pointedParticle(), 0);
+}
+
+TEST_F(RunTest, StepLeavesThePauseAsItWas) {
+  ASSERT_TRUE(run.state().paused);
+  EXPECT_EQ(run.step(), physik::StepOutcome::stepped);
+  EXPECT_TRUE(run.state().paused);
+  run.togglePause();
+  EXPECT_EQ(run.step(), physik::StepOutcome::stepped);
+  EXPECT_FALSE(run.state().paused);
+  EXPECT_EQ(run.state().stepCount, 2);
+  EXPECT_EQ(run.history().stepsBack(), 2);
+}
+
+TEST_F(RunTest, WhileRunningStepForwardAndBackDoNothing) {
+  ASSERT_NO_FATAL_FAILURE(steps(3));
+  run.togglePause();
+  ASSERT_FALSE(run.state().paused);
+  const auto bits = stateBits(run.state());
+  EXPECT_EQ(run.stepForward(), run::Forward::nothing);
+  EXPECT_FALSE(run.stepBack());
+  EXPECT_EQ(stateBits(run.state()), bits);
+}
+
+// Position and velocity near the float's limit: the step overflows.
+TEST_F(RunTest, StepThatWouldNotBeFiniteStopsTheRunAndMovesNothing) {
+  run.editState().particles[3].position.x = 3e38f;
+  run.editState().particles[3].velocity.x = 3e38f;
+  run.togglePause();
+  const auto before = stateBits(run.state());
+  EXPECT_EQ(run.step(), physik::StepOutcome::stoppedNonFinite);
+  EXPECT_TRUE(run.state().paused);
+  EXPECT_EQ(run.state().stepCount, 0);
+  EXPECT_EQ(run.stepForward(), run::Forward::stopped);
+  // Nothing was shown: telling the user is the caller's.
+  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_NE(stateBits(run.state()), before); // only the pause differs
+  run.togglePause();
+  EXPECT_EQ(stateBits(run.state()), before);
+}
+
+TEST_F(RunTest, ResetGivesTheStartUpStatePausedWithNoHistory) {
+  const auto startUp = stateBits(run.state());
+  run.togglePause();
+  ASSERT_NO_FATAL_FAILURE(steps(40));
+  run.joinByDistance();
+  run.select(7);
+  run.cycleAttractionMode();
+  run.reset();
+  EXPECT_EQ(stateBits(run.state()), startUp);
+  EXPECT_EQ(run.numbers(), control::WindowNumbers{});
+  EXPECT_EQ(run.history().stepsBack() + run.history().actionsBack(), 0);
+  EXPECT_FALSE(run.undo());
+}
+
+// The seed and the mode of a start apply to the start-up assembly; the
+// start-up state that reset goes back to stays the assembly's.
+TEST_F(RunTest, StartWithSeedAndModeChangesTheRunButNotItsReset) {
+  const auto startUp = stateBits(run.state());
+  run::StartOptions options;
+  options.seed = 99;
+  options.mode = physik::AttractionMode::allPairs;
+  ASSERT_EQ(run.start(options), "");
+  EXPECT_EQ(run.state().attractionMode, physik::AttractionMode::allPairs);
+  EXPECT_EQ(run.chosenAttractionMode(), 2);
+  EXPECT_TRUE(run.state().ownRandomSource().engine() == std::mt19937(99));
+  run.reset();
+  EXPECT_EQ(stateBits(run.state()), startUp);
+}
+
+TEST_F(RunTest, SavedAndOpenedTheRunGoesOnBitForBit) {
+  run.togglePause();
+  ASSERT_NO_FATAL_FAILURE(steps(25));
+  run.joinByDistance();
+  const std::string file = path("run_saved.json");
+  files::ViewSettings views = run.views();
+  views.fieldOfView = 33;
+  ASSERT_EQ(run.save(file, views), "");
+  EXPECT_EQ(run.currentFile(), file);
+  ASSERT_NO_FATAL_FAILURE(steps(20));
+  const auto continued = stateBits(run.state());
+
+  run::Run opened(messages);
+  opened.select(3);
+  ASSERT_EQ(opened.open(file), "");
+  EXPECT_EQ(opened.currentFile(), file);
+  EXPECT_EQ(opened.views().fieldOfView, 33);
+  EXPECT_EQ(opened.state().messages, &messages);
+  // Another run: the held numbers name nothing, and there is no history.
+  EXPECT_EQ(opened.numbers(), (control::WindowNumbers{0, 0, 0}));
+  EXPECT_FALSE(opened.undo());
+  for (int k = 1; k <= 20; ++k) {
+    if (k % 9 == 0)
+      opened.kick();
+    opened.step();
+  }
+  EXPECT_EQ(stateBits(opened.state()), continued);
+}
+
+TEST_F(RunTest, AFileThatCannotBeOpenedChangesNothing) {
+  const std::string notJson = path("run_not_json.json");
+  std::ofstream(notJson) << "not json";
+  run.joinByDistance();
+  const auto bits = stateBits(run.state());
+  for (const std::string &bad : {path("no-such-file.json"), notJson}) {
+    EXPECT_NE(run.open(bad), "");
+    run::StartOptions options;
+    options.stateFile = bad;
+    options.seed = 5;
+    EXPECT_NE(run.start(options), "");
+  }
+  EXPECT_EQ(stateBits(run.state()), bits);
+  EXPECT_TRUE(run.undo());
+  EXPECT_EQ(run.currentFile(), "");
+}
+
+// The trajectory has the state it started with, then a frame for each
+// recordFrame() after a step; one without a step since adds nothing.
+TEST_F(RunTest, TrajectoryRecordsAFrameOnlyAfterAStep) {
+  const std::string file = path("run.xyz");
+  ASSERT_EQ(run.startTrajectory(file), "");
+  EXPECT_TRUE(run.recordingTrajectory());
+  EXPECT_EQ(run.recordFrame(), "");
+  ASSERT_NO_FATAL_FAILURE(steps(3));
+  EXPECT_EQ(run.recordFrame(), "");
+  EXPECT_EQ(run.recordFrame(), "");
+  ASSERT_EQ(run.stopTrajectory(), "");
+  EXPECT_FALSE(run.recordingTrajectory());
+  std::istringstream text(testsupport::contentsOf(file));
+  std::vector<std::string> steps;
+  for (std::string line; std::getline(text, line);)
+    if (const auto at = line.find(" step="); at != std::string::npos)
+      steps.push_back(line.substr(at + 6, line.find(' ', at + 1) - at - 6));
+  EXPECT_EQ(steps, (std::vector<std::string>{"0", "3"}));
+}
+
+TEST_F(RunTest, RecordersThatCannotOpenTheirFileSaySo) {
+  const std::string file = path("no-such-folder/out");
+  EXPECT_NE(run.startTrajectory(file), "");
+  EXPECT_FALSE(run.recordingTrajectory());
+  EXPECT_EQ(run.startEnergies(file),
+            file + ": the energies could not be written");
+  EXPECT_FALSE(run.recordingEnergies());
+  // Not recording, nothing is written and nothing fails.
+  EXPECT_EQ(run.recordFrame(), "");
+  EXPECT_EQ(run.recordEnergies(), "");
+}
+
+} // namespace
