@@ -18,8 +18,7 @@ std::string EnergyRecorder::open(const std::string &path,
 }
 
 bool EnergyRecorder::writeRow(const physik::SimulationState &sim) {
-  series::writeEnergyCsvRow(out_, sim.stepCount,
-                            physik::computeEnergies(sim, *workspace_));
+  series::writeEnergyCsvRow(out_, sim.stepCount, physik::computeEnergies(sim));
   return static_cast<bool>(out_);
 }
 

@@ -5,7 +5,6 @@
 #include "simulation/energy.h"
 
 #include <fstream>
-#include <memory>
 #include <string>
 
 namespace run {
@@ -26,10 +25,6 @@ public:
 private:
   std::ofstream out_;
   std::string path_;
-  // The bonds and near shell pairs of the run, listed again only when they
-  // change.
-  std::unique_ptr<physik::EnergyWorkspace> workspace_ =
-      std::make_unique<physik::EnergyWorkspace>();
 };
 
 } // namespace run

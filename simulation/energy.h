@@ -1,6 +1,8 @@
 // Energies of the assembly: the kinetic energy of the live particles and the
-// potentials whose negative derivatives are the step's own force laws, with
-// the step's damping left out.
+// potentials whose negative derivatives are the step's own force laws
+// (force_laws.h), with the step's damping left out. A diagnostic: the plot
+// window asks for them at most once per tick while it is shown, the headless
+// run's --energies after every step.
 //
 // Units. One step is one unit of time, and the step turns a force F into a
 // change of velocity 0.4 F per step (damping aside), so F = m dv/dt with the
@@ -16,11 +18,10 @@
 // - unbonded, both shell particles: the repulsion, and the attraction when
 //   the mode makes the pair attract (mode 2, or mode 1 with both marked);
 // - any other pair, and a pair at r == 0, which the step leaves without a
-//   force: no potential.
+//   force: no potential. An unbonded pair whose distance is not a number
+//   has no pair potential either.
 //
-// Potentials, each integrated from its force law F(r) (positive pushes the
-// pair apart) so that F = -dU/dr, with the constant chosen so that U is 0 at
-// and beyond the law's outer cut-off:
+// Potentials (force_laws.h), each 0 at and beyond the law's outer cut-off:
 // - spring: U = 0.1 (r - 45)^2 for r > 45 (F = -0.2 (r - 45)),
 //           U = 0.5 (r - 45)^2 for r <= 45 (F = -1.0 (r - 45));
 //   no cut-off, 0 at the rest length.
@@ -36,9 +37,6 @@
 // velocity as stored (the one that moved the particle in the last step).
 #pragma once
 
-#include "simulation/bond_list.h"
-#include "simulation/lane_width.h"
-#include "simulation/shell_pair_list.h"
 #include "simulation/state.h"
 
 namespace physik {
@@ -57,45 +55,9 @@ struct Energies {
   friend bool operator==(const Energies &, const Energies &) = default;
 };
 
-// Potentials of one pair at distance r (r > 0), as stated above.
-double springPotential(double r);
-double attractionPotential(double r);
-double repulsionPotential(double r);
-
-// What the energies keep from call to call for one state: the list of its
-// bonds and the list of its shell pairs within reach, and the width of the
-// lanes that sum over them (any width gives the same bits). About 1.3 MB: the
-// owner makes it once.
-struct EnergyWorkspace {
-  BondList bonds;
-  ShellPairList shellPairs;
-  LaneWidth laneWidth = widestLaneWidth();
-};
-
-// The energies of the live particles in `state`. Allocates nothing and
-// changes nothing; the kinetic energy and the springs are summed in double in
-// four running sums over the particles and over the bonds in order of index
-// (energy_lanes.h), the shell pairs in a sum that does not depend on their
-// order (order_free_sum.h), each rounded once.
+// The energies of the live particles in `state`: each sum is formed in
+// double, in order of index (the particles, then the pairs i < j), and
+// rounded once. Changes nothing and allocates nothing.
 Energies computeEnergies(const SimulationState &state);
-// The same bits, with the springs taken from the workspace's list of the
-// bonds and the shell pairs from its list of the pairs within reach, each
-// brought up to date as needed (faster when called again and again).
-Energies computeEnergies(const SimulationState &state,
-                         EnergyWorkspace &workspace);
-
-// The sums in double that the energies are rounded from: the same bits from
-// both ways above and on lanes of either width. (Rounded to floats, the
-// energies would hide a difference in the last bits of a sum.)
-struct EnergySums {
-  double kinetic = 0;
-  double spring = 0;
-  double attraction = 0;
-  double repulsion = 0;
-};
-EnergySums computeEnergySums(const SimulationState &state);
-EnergySums computeEnergySums(const SimulationState &state,
-                             EnergyWorkspace &workspace);
-Energies roundedEnergies(const EnergySums &sums);
 
 } // namespace physik

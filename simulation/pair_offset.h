@@ -1,7 +1,7 @@
-// The offset between two particles and its squared length exactly as the
-// step forms them (x and y wrapped by one period of 500, every component
-// rounded to a float), inline for the pair loops of the step and of the
-// energies, which must see the same distances.
+// The offset between two particles, its squared length and the distance
+// exactly as the step forms them (x and y wrapped by one period of 500,
+// every component rounded to a float), inline for the pair loops of the
+// step and of the energies, which must see the same distances.
 #pragma once
 
 #include "vector/vector3.h"
@@ -33,6 +33,11 @@ inline Vektor::Vector3 wrappedOffset(const Vektor::Vector3 &a,
 inline float offsetSquaredLength(const Vektor::Vector3 &d) {
   return static_cast<float>(double(d.x) * d.x + double(d.y) * d.y +
                             double(d.z) * d.z);
+}
+
+// The distance r of a pair from its squared offset, rounded to a float.
+inline float pairDistance(float squared) {
+  return static_cast<float>(std::sqrt(double(squared)));
 }
 
 } // namespace physik

@@ -46,15 +46,11 @@ struct Particle {
   bool marked = false;
 };
 
-// Where particle i lies in a table of particles, in bytes: the energies' kept
-// lists hold pairs in this form, so that reading them needs no
-// multiplication.
-inline std::int32_t particleByteOffset(int i) {
-  return std::int32_t(i * std::int32_t(sizeof(Particle)));
+// Whether two unbonded shell particles with these marks attract each other.
+inline bool attracts(AttractionMode mode, bool aMarked, bool bMarked) {
+  return mode == AttractionMode::allPairs ||
+         (mode == AttractionMode::markedPairs && aMarked && bMarked);
 }
-// Such a list holds this many pairs (1, 1) after its last, so that it can be
-// read eight pairs at a time.
-inline constexpr int listedPairPadding = 7;
 
 // Three pairwise bonded particles; as built, a < b < c.
 struct TriangleRef {
@@ -107,10 +103,5 @@ private:
   NoMessages noMessages;
   MersenneUniform ownRandom;
 };
-
-// The table of particles as bytes, from which the byte offsets count.
-inline const char *particleBytes(const SimulationState &state) {
-  return reinterpret_cast<const char *>(state.particles.data());
-}
 
 } // namespace physik

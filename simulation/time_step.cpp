@@ -13,14 +13,10 @@ namespace {
 
 using Vektor::Vector3;
 
-using namespace laws;
+constexpr const ForceLaws &laws = standardLaws;
 
-// Squared distances from which an unbonded shell pair is certainly out of
-// range (r >= 50 with attraction, r >= 10 without). The rounded root of a
-// float square at or above a representable limit's square is never below
-// the limit, so these spare the root for the far pairs, which are most.
-constexpr float farSquareAttracting = attractionRange * attractionRange;
-constexpr float farSquareRepelling = repulsionOnset * repulsionOnset;
+constexpr float farSquareAttracting = shellPairReachSquared(laws, true);
+constexpr float farSquareRepelling = shellPairReachSquared(laws, false);
 
 float toFloat(double v) { return static_cast<float>(v); }
 
@@ -28,32 +24,6 @@ float toFloat(double v) { return static_cast<float>(v); }
 inline float projectedSpeed(const Vector3 &v, const Vector3 &d, float s) {
   return toFloat((double(v.y) * d.y + double(v.x) * d.x + double(v.z) * d.z) *
                  s);
-}
-
-// pj - pi, the rate at which the pair separates, stays inside the expression.
-inline float springForce(float r, float pi, float pj) {
-  const double stretch = double(r) - springRestLength;
-  const double e = r > springRestLength ? springStretchFactor * stretch
-                                        : springCompressionFactor * stretch;
-  return toFloat((e - (double(pj) - pi) * springDamping) * springOverall);
-}
-
-inline float shellPairForce(float r, bool attracting) {
-  float f = 0;
-  if (attracting && r < attractionRange) {
-    const double offset = double(r) - attractionWellCentre;
-    f = toFloat(offset * attractionCurvature * offset - attractionDepth);
-    if (r < attractionInnerCut)
-      f = 0;
-    f = minOf(f, attractionCap);
-  }
-  // Repulsion overrides whatever the attraction gave.
-  if (r < repulsionOnset) {
-    f = toFloat(repulsionSlope * (1 - (double(r) - repulsionPlateau)));
-    if (r < repulsionPlateau)
-      f = float(repulsionSlope);
-  }
-  return f;
 }
 
 inline bool isNegativeZero(float v) {
@@ -130,9 +100,7 @@ void accumulatePairForces(SimulationState &state) {
       const float squared = offsetSquaredLength(d);
       bool attracting = false;
       if (!bonded) {
-        attracting =
-            mode == AttractionMode::allPairs ||
-            (mode == AttractionMode::markedPairs && aMarked && b.marked);
+        attracting = attracts(mode, aMarked, b.marked);
         if (squared >=
             (attracting ? farSquareAttracting : farSquareRepelling)) {
           if (negativeZeroStored)
@@ -140,7 +108,7 @@ void accumulatePairForces(SimulationState &state) {
           continue;
         }
       }
-      const float r = toFloat(std::sqrt(double(squared)));
+      const float r = pairDistance(squared);
       // Coincident particles have no direction between them: no force.
       if (r == 0)
         continue;
@@ -149,9 +117,9 @@ void accumulatePairForces(SimulationState &state) {
         const float s = toFloat(1.0 / r);
         const float pi = projectedSpeed(a.velocity, d, s);
         const float pj = projectedSpeed(b.velocity, d, s);
-        f = springForce(r, pi, pj);
+        f = springForce(laws.spring, r, pi, pj);
       } else {
-        f = shellPairForce(r, attracting);
+        f = shellPairForce(laws, r, attracting);
       }
       negativeZeroStored |= applyPairForce(fi, state.forces[j], d, r, f);
     }
@@ -164,12 +132,12 @@ inline void advance(const Particle &p, const Vector3 &force, Vector3 &velocity,
                     Vector3 &position) {
   velocity = p.velocity;
   if (p.kind == shellKind) {
-    velocity.x = toFloat(velocity.x * shellDamping);
-    velocity.y = toFloat(velocity.y * shellDamping);
-    velocity.z = toFloat(velocity.z * shellDamping);
+    velocity.x = toFloat(velocity.x * laws.shellDamping);
+    velocity.y = toFloat(velocity.y * laws.shellDamping);
+    velocity.z = toFloat(velocity.z * laws.shellDamping);
   }
-  velocity =
-      Vektor::addVectors(velocity, Vektor::scaleVector(force, forceToVelocity));
+  velocity = Vektor::addVectors(
+      velocity, Vektor::scaleVector(force, laws.forceToVelocity));
   position = Vektor::addVectors(p.position, velocity);
 }
 
@@ -209,8 +177,6 @@ void stopOnNonFinite(SimulationState &state) {
 }
 
 } // namespace
-
-float minOf(float a, float b) { return a < b ? a : b; }
 
 Vector3 wrappedDelta(const Particle &a, const Particle &b) {
   return wrappedOffset(a.position, b.position);

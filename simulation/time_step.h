@@ -1,5 +1,6 @@
 #pragma once
 
+#include "simulation/force_laws.h"
 #include "simulation/state.h"
 
 #include <string_view>
@@ -33,7 +34,5 @@ Vektor::Vector3 wrappedDelta(const Particle &a, const Particle &b);
 
 // The "Tilt" action: one random kick at the next running step.
 void requestShake(SimulationState &state);
-
-float minOf(float a, float b);
 
 } // namespace physik

@@ -44,10 +44,8 @@ float plotted(const physik::Energies &e, int line) {
 
 EnergyPlotWindow::EnergyPlotWindow(QWidget *owner, physik::Messages &messages)
     : QWidget(owner, Qt::Window), messages_(messages),
-      recorded_(std::make_unique<series::EnergySeries>()),
-      workspace_(std::make_unique<physik::EnergyWorkspace>()),
-      chart_(new QChart), timeAxis_(new QValueAxis),
-      energyAxis_(new QValueAxis),
+      recorded_(std::make_unique<series::EnergySeries>()), chart_(new QChart),
+      timeAxis_(new QValueAxis), energyAxis_(new QValueAxis),
       exportButton_(new QPushButton(QStringLiteral("Export CSV..."))),
       refreshTimer_(new QTimer(this)) {
   setObjectName(QStringLiteral("energyPlot"));
@@ -95,7 +93,7 @@ EnergyPlotWindow::~EnergyPlotWindow() = default;
 void EnergyPlotWindow::follow(const physik::SimulationState &state) {
   if (!isVisible())
     return;
-  const physik::Energies energies = physik::computeEnergies(state, *workspace_);
+  const physik::Energies energies = physik::computeEnergies(state);
   // A paused run gives the same sample tick after tick: nothing to redraw.
   if (!recorded_->empty() && recorded_->newest().step == state.stepCount &&
       recorded_->newest().energies == energies)

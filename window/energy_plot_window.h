@@ -23,7 +23,6 @@ class QValueAxis;
 
 namespace physik {
 class Messages;
-struct EnergyWorkspace;
 struct SimulationState;
 } // namespace physik
 
@@ -59,9 +58,6 @@ private:
 
   physik::Messages &messages_;
   std::unique_ptr<series::EnergySeries> recorded_;
-  // The bonds and near shell pairs of the followed state, listed again only
-  // when they change.
-  std::unique_ptr<physik::EnergyWorkspace> workspace_;
   bool changed_ = false;
   QChart *chart_;
   std::array<QLineSeries *, 4> lines_{};

@@ -1,6 +1,5 @@
-// The energies are formed in fixed tables and locals, and the kept lists are
-// made before the run: asked for along a running, kicked run, from scratch or
-// with the lists kept and rebuilt, they take nothing from the heap.
+// The energies are formed in locals: asked for along a running, kicked run,
+// they take nothing from the heap.
 #include "simulation/builder.h"
 #include "simulation/energy.h"
 #include "simulation/time_step.h"
@@ -19,7 +18,6 @@ TEST(EnergyAllocationTest, EnergiesAfterEveryStepAllocateNothing) {
   physik::initSimulation(*state);
   state->paused = false;
   state->attractionMode = physik::AttractionMode::allPairs;
-  const auto workspace = std::make_unique<physik::EnergyWorkspace>();
   float total = 0;
   const long seen = testsupport::allocationsDuring([&] {
     for (int k = 1; k <= 300; ++k) {
@@ -27,7 +25,6 @@ TEST(EnergyAllocationTest, EnergiesAfterEveryStepAllocateNothing) {
         physik::requestShake(*state);
       physik::stepSimulation(*state);
       total += physik::computeEnergies(*state).total;
-      total += physik::computeEnergies(*state, *workspace).total;
     }
   });
   EXPECT_EQ(seen, 0);

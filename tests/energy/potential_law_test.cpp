@@ -6,6 +6,7 @@
 // the energies give the pair exactly that potential. A pair the step leaves
 // without force has no potential.
 #include "simulation/energy.h"
+#include "simulation/force_laws.h"
 #include "simulation/time_step.h"
 #include "tests/timestep/step_fixture.h"
 
@@ -22,6 +23,16 @@
 namespace {
 
 using namespace steptest;
+
+constexpr const physik::ForceLaws &laws = physik::standardLaws;
+
+double springAt(double r) { return physik::springPotential(laws.spring, r); }
+double attractionAt(double r) {
+  return physik::attractionPotential(laws.attraction, r);
+}
+double repulsionAt(double r) {
+  return physik::repulsionPotential(laws.repulsion, r);
+}
 using physik::faceCentreKind;
 using physik::shellKind;
 
@@ -42,11 +53,11 @@ struct PairCase {
 double lawPotential(Law law, double r) {
   switch (law) {
   case Law::spring:
-    return physik::springPotential(r);
+    return springAt(r);
   case Law::attractionAndRepulsion:
-    return physik::attractionPotential(r) + physik::repulsionPotential(r);
+    return attractionAt(r) + repulsionAt(r);
   case Law::repulsion:
-    return physik::repulsionPotential(r);
+    return repulsionAt(r);
   case Law::none:
     return 0;
   }
@@ -101,8 +112,8 @@ TEST_P(PotentialLawTest, EnergiesGiveThePairThatPotential) {
   EXPECT_EQ(e.pair, c.law == Law::spring ? 0.0f : float(expected));
   EXPECT_EQ(e.total, float(expected));
   if (c.law == Law::attractionAndRepulsion) {
-    EXPECT_EQ(e.attraction, float(physik::attractionPotential(c.r)));
-    EXPECT_EQ(e.repulsion, float(physik::repulsionPotential(c.r)));
+    EXPECT_EQ(e.attraction, float(attractionAt(c.r)));
+    EXPECT_EQ(e.repulsion, float(repulsionAt(c.r)));
   } else {
     EXPECT_EQ(e.attraction, 0);
   }
@@ -181,36 +192,31 @@ INSTANTIATE_TEST_SUITE_P(PairDistances, PotentialLawTest,
 // that a pair crossing one neither gains nor loses energy.
 TEST(PotentialShapeTest, ZeroAtAndBeyondEveryCutOff) {
   for (const double r : {50.0, 50.001, 60.0, 1e3, 1e30}) {
-    EXPECT_EQ(physik::attractionPotential(r), 0) << r;
-    EXPECT_EQ(physik::repulsionPotential(r), 0) << r;
+    EXPECT_EQ(attractionAt(r), 0) << r;
+    EXPECT_EQ(repulsionAt(r), 0) << r;
   }
   for (const double r : {10.0, 10.001, 20.0, 1e30})
-    EXPECT_EQ(physik::repulsionPotential(r), 0) << r;
-  EXPECT_EQ(physik::springPotential(45), 0);
+    EXPECT_EQ(repulsionAt(r), 0) << r;
+  EXPECT_EQ(springAt(45), 0);
 }
 
 TEST(PotentialShapeTest, ContinuousAtEveryBranchPoint) {
   const double e = 1e-9;
   for (const double b : {9.0, 10.0, 50.0}) {
-    EXPECT_NEAR(physik::attractionPotential(b - e),
-                physik::attractionPotential(b + e), 1e-7)
-        << b;
-    EXPECT_NEAR(physik::repulsionPotential(b - e),
-                physik::repulsionPotential(b + e), 1e-7)
-        << b;
+    EXPECT_NEAR(attractionAt(b - e), attractionAt(b + e), 1e-7) << b;
+    EXPECT_NEAR(repulsionAt(b - e), repulsionAt(b + e), 1e-7) << b;
   }
-  EXPECT_NEAR(physik::springPotential(45 - e), physik::springPotential(45 + e),
-              1e-7);
+  EXPECT_NEAR(springAt(45 - e), springAt(45 + e), 1e-7);
 }
 
 // Below the inner cut the step gives no attraction: the potential stays at
 // the bottom of the well it reached at 10, 16000 c / 3 - 20.
 TEST(PotentialShapeTest, AttractionIsFlatBelowItsInnerCut) {
-  const double bottom = physik::attractionPotential(10);
+  const double bottom = attractionAt(10);
   EXPECT_NEAR(bottom, -40.0 / 3, 1e-5);
   for (const double r : {9.99, 5.0, 0.001})
-    EXPECT_EQ(physik::attractionPotential(r), bottom) << r;
-  EXPECT_NEAR(physik::attractionPotential(30), -20.0 / 3, 1e-5);
+    EXPECT_EQ(attractionAt(r), bottom) << r;
+  EXPECT_NEAR(attractionAt(30), -20.0 / 3, 1e-5);
 }
 
 // The step leaves a pair at distance 0 without force; it has no potential.
@@ -222,16 +228,12 @@ TEST(PotentialShapeTest, CoincidentPairsHaveNoPotential) {
 }
 
 // A coordinate that is not a number (where the step stops) leaves its pairs
-// with no pair potential, bonded or not, from scratch and with the kept
-// lists: the grid's quick test does not pass them, and the bonded pairs
-// taken back out of its sums are only those it passes.
+// with no pair potential, bonded or not.
 TEST(PotentialShapeTest, PairsWithoutADistanceHaveNoPairPotential) {
   for (const PairCase &c : {shellSpring, attracting}) {
     auto state = pairState(c, 20);
     state->particles[2].position.z = std::numeric_limits<float>::quiet_NaN();
-    auto workspace = std::make_unique<physik::EnergyWorkspace>();
     EXPECT_EQ(physik::computeEnergies(*state).pair, 0) << c.name;
-    EXPECT_EQ(physik::computeEnergies(*state, *workspace).pair, 0) << c.name;
   }
 }
 
