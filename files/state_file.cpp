@@ -108,14 +108,17 @@ std::string join(const std::string &where, const std::string &key) {
   return where.empty() ? key : where + "." + key;
 }
 
+// `keys` must all be there; `optionalKeys` may be.
 void expectObject(const StateJson &value, const std::string &where,
-                  std::initializer_list<const char *> keys) {
+                  std::initializer_list<const char *> keys,
+                  std::initializer_list<const char *> optionalKeys = {}) {
   if (!value.is_object())
     fail(where, std::string("expected an object, found ") + value.type_name());
   for (const auto &item : value.items()) {
     bool known = false;
-    for (const char *key : keys)
-      known |= item.key() == key;
+    for (const auto &list : {keys, optionalKeys})
+      for (const char *key : list)
+        known |= item.key() == key;
     if (!known)
       fail(where, "unknown field \"" + item.key() + "\"");
   }
@@ -325,13 +328,21 @@ void readRun(const StateJson &root, SimulationState &sim, ViewSettings &view) {
   readRandom(root["random"], sim);
 
   const StateJson &camera = root["camera"];
-  expectObject(camera, "camera", {"frame", "fieldOfView"});
+  expectObject(camera, "camera", {"frame", "fieldOfView"}, {"nearPlane"});
   view.cameraFrame = readCameraFrame(camera["frame"], "camera.frame");
   view.fieldOfView = readFloat(camera["fieldOfView"], "camera.fieldOfView");
   if (!(view.fieldOfView >= smallestFieldOfView &&
         view.fieldOfView <= largestFieldOfView))
     fail("camera.fieldOfView",
          "expected 10 to 160 degrees, found " + camera["fieldOfView"].dump());
+  // Files from before the plane was kept open with the start-up projection's.
+  view.nearPlane = camera.contains("nearPlane")
+                       ? readFloat(camera["nearPlane"], "camera.nearPlane")
+                       : view::startUpNearPlane;
+  if (!(view.nearPlane > 0 && view.nearPlane < view::startUpFarPlane))
+    fail("camera.nearPlane",
+         "expected more than 0 and less than 10000, found " +
+             camera["nearPlane"].dump());
   view.flatFrame = readFrame(root["flatFrame"], "flatFrame");
 
   const StateJson &particles =
@@ -407,6 +418,7 @@ std::string stateFileText(const SimulationState &sim,
   StateJson camera = StateJson::object();
   camera["frame"] = frameJson(view.cameraFrame);
   camera["fieldOfView"] = view.fieldOfView;
+  camera["nearPlane"] = view.nearPlane;
   appendField(text, "camera", camera);
   appendField(text, "flatFrame", frameJson(view.flatFrame));
   appendList(text, "particles", sim.particleCount,

@@ -14,6 +14,11 @@ struct ViewSettings {
   // Degrees, between smallestFieldOfView and largestFieldOfView.
   float fieldOfView = view::startUpFieldOfView;
   Vektor::CoordFrame flatFrame{};
+  // The projection's near plane: the start-up projection's until a zoom
+  // sets its own. Its depth precision decides which of two items lying on
+  // one face shows, so the picture needs it. Between 0 and the far plane
+  // (the same for every projection).
+  float nearPlane = view::startUpNearPlane;
 };
 
 // The zoom's limits.

@@ -1,10 +1,33 @@
 #include "headless/egl_surface.h"
 
+#include "display/frame_format.h"
+
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GL/gl.h>
 
+#include <array>
+
 namespace headless {
+
+namespace {
+
+bool hasExactly(EGLDisplay display, EGLConfig config,
+                const glBasic::FrameFormat &want) {
+  const auto size = [&](EGLint attribute) {
+    EGLint value = -1;
+    eglGetConfigAttrib(display, config, attribute, &value);
+    return value;
+  };
+  return size(EGL_RED_SIZE) == want.red && size(EGL_GREEN_SIZE) == want.green &&
+         size(EGL_BLUE_SIZE) == want.blue &&
+         size(EGL_ALPHA_SIZE) == want.alpha &&
+         size(EGL_DEPTH_SIZE) == want.depth &&
+         size(EGL_STENCIL_SIZE) == want.stencil &&
+         size(EGL_SAMPLES) == want.samples;
+}
+
+} // namespace
 
 EglSurface::~EglSurface() {
   if (display_ == nullptr)
@@ -33,26 +56,28 @@ std::string EglSurface::open(std::int32_t width, std::int32_t height) {
   display_ = display;
   if (!eglBindAPI(EGL_OPENGL_API))
     return "EGL offers no desktop OpenGL";
-  const EGLint configAttributes[] = {EGL_SURFACE_TYPE,
-                                     EGL_PBUFFER_BIT,
-                                     EGL_RENDERABLE_TYPE,
-                                     EGL_OPENGL_BIT,
-                                     EGL_RED_SIZE,
-                                     8,
-                                     EGL_GREEN_SIZE,
-                                     8,
-                                     EGL_BLUE_SIZE,
-                                     8,
-                                     EGL_DEPTH_SIZE,
-                                     16,
-                                     EGL_STENCIL_SIZE,
-                                     1,
-                                     EGL_NONE};
+  const glBasic::FrameFormat &want = glBasic::frameFormat;
+  const EGLint configAttributes[] = {
+      EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+      EGL_RED_SIZE,     want.red,        EGL_GREEN_SIZE,      want.green,
+      EGL_BLUE_SIZE,    want.blue,       EGL_ALPHA_SIZE,      want.alpha,
+      EGL_DEPTH_SIZE,   want.depth,      EGL_STENCIL_SIZE,    want.stencil,
+      EGL_NONE};
+  // The sizes asked for are smallest sizes, and EGL puts the deepest
+  // colours first: the configuration taken is one with exactly the bits of
+  // the window's framebuffer, so that both draw the same picture.
+  std::array<EGLConfig, 64> candidates{};
+  EGLint found = 0;
+  if (!eglChooseConfig(display, configAttributes, candidates.data(),
+                       static_cast<EGLint>(candidates.size()), &found))
+    found = 0;
   EGLConfig config = nullptr;
-  EGLint configs = 0;
-  if (!eglChooseConfig(display, configAttributes, &config, 1, &configs) ||
-      configs < 1)
-    return "no EGL configuration with depth and stencil for a pbuffer";
+  for (EGLint k = 0; k < found && config == nullptr; ++k)
+    if (hasExactly(display, candidates[std::size_t(k)], want))
+      config = candidates[std::size_t(k)];
+  if (config == nullptr)
+    return "no EGL configuration with the view's colour, depth and stencil "
+           "bits for a pbuffer";
   const EGLint contextAttributes[] = {
       EGL_CONTEXT_MAJOR_VERSION,
       2,

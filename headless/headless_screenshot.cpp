@@ -45,9 +45,9 @@ HeadlessScreenshooter::writeScreenshot(const physik::SimulationState &sim,
   glBasic::resizeViewport(gl, 0, 0, width_, height_);
   gl.cameraFrame = view.cameraFrame;
   glBasic::lookAt(gl, gl.cameraFrame.origin, {0, 0, 0}, gl.cameraFrame.ey);
-  // As the window's setFieldOfView sets it.
+  // As the window sets it when it opens the run.
   glBasic::setProjection(gl, glBasic::clampedFieldOfView(view.fieldOfView),
-                         glBasic::zoomNear, glBasic::zoomFar);
+                         view.nearPlane, view::startUpFarPlane);
   ogl::buildScene(*scene, gl.cameraFrame, sim);
   ogl::renderScene(*scene, gl);
 

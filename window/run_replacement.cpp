@@ -1,5 +1,6 @@
 // The window's side of a state file: what it keeps of the views, and an
 // opened run put in place of the running one.
+#include "display/camera_moves.h"
 #include "display/scene_items.h"
 #include "flatview/flat_view.h"
 #include "window/file_actions.h"
@@ -7,7 +8,8 @@
 #include "window/view_picture.h"
 
 files::ViewSettings SimulationForm::viewSettings() const {
-  return {gl_.cameraFrame, gestures_.fieldOfView, flatView_.flatFrame};
+  return {gl_.cameraFrame, gestures_.fieldOfView, flatView_.flatFrame,
+          static_cast<float>(gl_.zNear)};
 }
 
 void SimulationForm::replaceRun(std::unique_ptr<physik::SimulationState> sim,
@@ -20,7 +22,10 @@ void SimulationForm::replaceRun(std::unique_ptr<physik::SimulationState> sim,
   setSelectedParticle(0);
   scene_->pickedName = 0;
   setCamera(view.cameraFrame);
-  setFieldOfView(view.fieldOfView);
+  // The projection as the run was saved with, its near plane included.
+  gestures_.fieldOfView = glBasic::clampedFieldOfView(view.fieldOfView);
+  glBasic::setProjection(gl_, gestures_.fieldOfView, view.nearPlane,
+                         view::startUpFarPlane);
   setAttractionMode(sim_->attractionMode);
 
   // Show the opened run now, also while paused: the scene's points and the

@@ -1,5 +1,7 @@
 #include "window/surface_format.h"
 
+#include "display/frame_format.h"
+
 #include <QSurfaceFormat>
 
 void setDefaultSurfaceFormat() {
@@ -9,11 +11,15 @@ void setDefaultSurfaceFormat() {
   // selection mode, which only a compatibility context offers.
   format.setProfile(QSurfaceFormat::CompatibilityProfile);
   format.setVersion(2, 1);
-  format.setRedBufferSize(8);
-  format.setGreenBufferSize(8);
-  format.setBlueBufferSize(8);
-  format.setDepthBufferSize(24);
-  format.setStencilBufferSize(8);
+  // The headless picture is drawn into a framebuffer of the same bits.
+  const glBasic::FrameFormat &bits = glBasic::frameFormat;
+  format.setRedBufferSize(bits.red);
+  format.setGreenBufferSize(bits.green);
+  format.setBlueBufferSize(bits.blue);
+  format.setAlphaBufferSize(bits.alpha);
+  format.setDepthBufferSize(bits.depth);
+  format.setStencilBufferSize(bits.stencil);
+  format.setSamples(bits.samples);
   format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
   QSurfaceFormat::setDefaultFormat(format);
 }

@@ -75,6 +75,7 @@ TEST_P(StateFileRoundTrip, EverySavedFieldReadsBackToTheSameBits) {
   EXPECT_TRUE(sameBits(run.view.cameraFrame, loaded.view.cameraFrame));
   EXPECT_TRUE(sameBits(run.view.flatFrame, loaded.view.flatFrame));
   EXPECT_TRUE(sameBits(run.view.fieldOfView, loaded.view.fieldOfView));
+  EXPECT_TRUE(sameBits(run.view.nearPlane, loaded.view.nearPlane));
 }
 
 // Saved at step 150 of 300, opened and continued: every step of the rest

@@ -123,6 +123,12 @@ inline std::vector<BadStateFile> badStateFiles() {
       {"FieldOfViewTooWide",
        edited([](J &j) { j["camera"]["fieldOfView"] = 200.0; }),
        "camera.fieldOfView"},
+      {"NearPlaneAtTheEye",
+       edited([](J &j) { j["camera"]["nearPlane"] = 0.0; }),
+       "camera.nearPlane"},
+      {"NearPlaneBeyondTheFarPlane",
+       edited([](J &j) { j["camera"]["nearPlane"] = 20000.0; }),
+       "camera.nearPlane"},
       {"CameraAxisOfZeroLength", edited([](J &j) {
          j["camera"]["frame"]["ey"] = {0.0, 0.0, 0.0};
        }),

@@ -57,6 +57,7 @@ inline SampleRun busyRun(int mode, std::int64_t steps = 120) {
   physik::requestShake(sim);
   sim.paused = false;
   run.view.fieldOfView = 37.0f;
+  run.view.nearPlane = 0.5f;
   run.view.cameraFrame =
       Vektor::rotateFrame(run.view.cameraFrame, {0, 0, 0}, {0, 0, 1}, 33.3f);
   run.view.flatFrame.ex = {0.3f, -1.7f, 0};

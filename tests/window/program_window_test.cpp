@@ -1,0 +1,133 @@
+// The built program's window as a user drives it, each on an X server of its
+// own: what its keys save against what the headless run writes.
+#include "headless/headless_screenshot.h"
+#include "tests/support/program_window.h"
+#include "tests/support/sample_runs.h"
+#include "tests/support/scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using testsupport::OwnDisplay;
+using testsupport::ProgramWindow;
+
+const std::string &folder() { return testsupport::scratchFolder(); }
+
+// The pixels in which two PNG files differ; -1 when either is missing or
+// their sizes differ.
+long differingPixels(const std::string &a, const std::string &b) {
+  const QImage one =
+      QImage(QString::fromStdString(a)).convertToFormat(QImage::Format_RGB888);
+  const QImage two =
+      QImage(QString::fromStdString(b)).convertToFormat(QImage::Format_RGB888);
+  if (one.isNull() || two.isNull() || one.size() != two.size())
+    return -1;
+  long count = 0;
+  for (int y = 0; y < one.height(); ++y)
+    for (int x = 0; x < one.width(); ++x)
+      count += one.pixel(x, y) != two.pixel(x, y);
+  return count;
+}
+
+int runHeadless(const std::string &arguments) {
+  const std::string command = "env -u DISPLAY " +
+                              std::string(SPRINGSHELL_PROGRAM) +
+                              " --headless " + arguments + " >/dev/null";
+  return std::system(command.c_str());
+}
+
+struct PictureCase {
+  const char *name;
+  // The headless run that saves the state the window then opens; empty:
+  // the window starts with no arguments, as the headless run of no steps.
+  std::string run;
+};
+
+void PrintTo(const PictureCase &c, std::ostream *out) {
+  *out << c.name << " (" << (c.run.empty() ? "no run" : c.run) << ")";
+}
+
+class HeadlessPicture : public testing::TestWithParam<PictureCase> {};
+
+// The window's F12 file and the headless run's screenshot of the same state
+// are the same picture, pixel for pixel.
+TEST_P(HeadlessPicture, IsTheWindowsScreenshot) {
+  OwnDisplay display;
+  ASSERT_FALSE(display.name().empty());
+  const std::string name = GetParam().name;
+  const std::string state = folder() + name + ".json",
+                    headless = folder() + name + "-headless.png",
+                    shown = folder() + name + "-window.png";
+  std::vector<std::string> arguments;
+  if (GetParam().run.empty()) {
+    ASSERT_EQ(runHeadless("--steps 0 --screenshot " + headless), 0);
+  } else {
+    ASSERT_EQ(runHeadless(GetParam().run + " --save " + state +
+                          " --screenshot " + headless),
+              0);
+    arguments.push_back(state);
+  }
+  ProgramWindow program(display, arguments);
+  ASSERT_FALSE(program.window().empty());
+  ASSERT_TRUE(program.screenshot(shown));
+  EXPECT_EQ(differingPixels(headless, shown), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, HeadlessPicture,
+    testing::Values(
+        PictureCase{"StartUp", ""},
+        PictureCase{"ModeNone", "--steps 300 --kick-every 100 --mode 0"},
+        PictureCase{"ModeMarkedPairs", "--steps 300 --kick-every 100 --mode 1"},
+        PictureCase{"ModeAllPairs",
+                    "--steps 300 --kick-every 100 --mode 2 --seed 7"}),
+    [](const auto &test) { return std::string(test.param.name); });
+
+// The same at 1920 × 1080: the window grown until its view has that size.
+TEST(HeadlessPictureLarge, IsTheWindowsScreenshotAt1920x1080) {
+  OwnDisplay display;
+  ASSERT_FALSE(display.name().empty());
+  ProgramWindow program(display, {});
+  ASSERT_FALSE(program.window().empty());
+  // The view lies 8 pixels in and 40 down, and ends 1.6 short of the right
+  // and 8 short of the bottom; its border is 2 pixels wide.
+  display.xdotool("windowsize --sync " + program.window() + " 1934 1132");
+  const std::string shown = folder() + "large-window.png",
+                    headless = folder() + "large-headless.png";
+  ASSERT_TRUE(program.screenshot(shown));
+  const testsupport::SampleRun run = testsupport::startUpRun();
+  headless::HeadlessScreenshooter shooter(1920, 1080);
+  ASSERT_EQ(shooter.writeScreenshot(*run.sim, run.view, headless), "");
+  EXPECT_EQ(differingPixels(headless, shown), 0);
+}
+
+// A run saved with Ctrl+S and opened again shows the picture it was saved
+// with: the whole projection goes into the file and back.
+TEST(ReopenedRun, ShowsThePictureItWasSavedWith) {
+  OwnDisplay display;
+  ASSERT_FALSE(display.name().empty());
+  const std::string state = folder() + "reopened.json",
+                    saved = folder() + "reopened-saved.png",
+                    opened = folder() + "reopened-opened.png";
+  {
+    ProgramWindow program(display, {});
+    ASSERT_FALSE(program.window().empty());
+    ASSERT_TRUE(program.screenshot(saved));
+    program.press("ctrl+s");
+    ASSERT_TRUE(program.answerFileDialog("Save the run", state));
+    ASSERT_TRUE(
+        testsupport::waitFor([&] { return std::filesystem::exists(state); }));
+  }
+  ProgramWindow program(display, {state});
+  ASSERT_FALSE(program.window().empty());
+  ASSERT_TRUE(program.screenshot(opened));
+  EXPECT_EQ(differingPixels(saved, opened), 0);
+}
+
+} // namespace
