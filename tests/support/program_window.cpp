@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace testsupport {
 
@@ -54,12 +55,16 @@ bool waitFor(const std::function<bool()> &done) {
   return done();
 }
 
-OwnDisplay::OwnDisplay() {
+namespace {
+
+// Starts an Xvfb that picks a free display number; its pid, and ":N" or
+// empty.
+std::pair<pid_t, std::string> startServer() {
   int pipeEnds[2];
   if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
-    return;
-  server_ = ::fork();
-  if (server_ == 0) {
+    return {-1, {}};
+  const pid_t server = ::fork();
+  if (server == 0) {
     // The write end as descriptor 3, open across exec.
     if (pipeEnds[1] == 3)
       ::fcntl(3, F_SETFD, 0);
@@ -69,7 +74,7 @@ OwnDisplay::OwnDisplay() {
     const int quiet = ::open("/dev/null", O_WRONLY);
     ::dup2(quiet, 2);
     ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1920x1200x24",
-             "-nolisten", "tcp", static_cast<char *>(nullptr));
+             "-nolisten", "tcp", "-noreset", static_cast<char *>(nullptr));
     ::_exit(127);
   }
   ::close(pipeEnds[1]);
@@ -79,8 +84,29 @@ OwnDisplay::OwnDisplay() {
   while (::read(pipeEnds[0], &c, 1) == 1 && c != '\n')
     number += c;
   ::close(pipeEnds[0]);
-  if (!number.empty())
-    name_ = ":" + number;
+  return {server, number.empty() ? std::string() : ":" + number};
+}
+
+bool takesClients(const std::string &name) {
+  return !name.empty() &&
+         std::system(
+             ("xdpyinfo -display " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+} // namespace
+
+OwnDisplay::OwnDisplay() {
+  // Servers that other tests start at the same moment may contend for a
+  // number; one that does not take clients is replaced.
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    auto [server, name] = startServer();
+    if (takesClients(name)) {
+      server_ = server;
+      name_ = name;
+      return;
+    }
+    endProcess(server);
+  }
 }
 
 OwnDisplay::~OwnDisplay() { endProcess(server_); }
@@ -109,6 +135,13 @@ ProgramWindow::ProgramWindow(const OwnDisplay &display,
                              std::to_string(program_) + " --name Form1";
   waitFor([&] {
     window_ = firstLine(display_.xdotool(search));
+    // A program that ended shows no window; its code is kept.
+    int status = 0;
+    if (window_.empty() && ::waitpid(program_, &status, WNOHANG) == program_) {
+      exitCode_ =
+          WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      return true;
+    }
     return !window_.empty();
   });
   // The pointer away from the view: nothing under it to pick.
