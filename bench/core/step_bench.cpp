@@ -1,6 +1,7 @@
-// Cost of one running step: the start-up assembly (92 particles) and a full
-// table of 1000 particles, shells side by side. The step is quadratic in the
-// particle count, so each run also reports the time per pair visited. The
+// Cost of one running step: the start-up assembly (92 particles), a full
+// table of 1000 particles, shells side by side, and the shells of 272, 632
+// and 932 particles ((h, k) = (3, 0), (4, 1), (5, 1)). The step is quadratic in
+// the particle count, so each run also reports the time per pair visited. The
 // energies are timed on the same states, alone (on a state kicked and run for
 // a while) and after every step.
 #include "bench/support/full_table.h"
@@ -9,15 +10,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+
 namespace {
 
 using benchsupport::fullTable;
 using benchsupport::startUpAssembly;
 using physik::SimulationState;
 
-void runSteps(benchmark::State &bench, SimulationState &state) {
+void runSteps(benchmark::State &bench, SimulationState &state,
+              std::int64_t mode) {
   state.paused = false;
-  state.attractionMode = static_cast<physik::AttractionMode>(bench.range(0));
+  state.attractionMode = static_cast<physik::AttractionMode>(mode);
   for (auto _ : bench)
     physik::stepSimulation(state);
   const double n = state.particleCount;
@@ -29,12 +33,19 @@ void runSteps(benchmark::State &bench, SimulationState &state) {
 
 void BM_StepStartUpAssembly(benchmark::State &bench) {
   const auto state = startUpAssembly();
-  runSteps(bench, *state);
+  runSteps(bench, *state, bench.range(0));
 }
 
 void BM_StepFullTable(benchmark::State &bench) {
   const auto state = fullTable();
-  runSteps(bench, *state);
+  runSteps(bench, *state, bench.range(0));
+}
+
+// The arguments are h, k and the attraction mode.
+void BM_StepShell(benchmark::State &bench) {
+  const auto state =
+      benchsupport::shellAssembly(int(bench.range(0)), int(bench.range(1)));
+  runSteps(bench, *state, bench.range(2));
 }
 
 // A state that has run for a while after a kick, so that the shell is no
@@ -87,6 +98,11 @@ void BM_StepWithEnergiesFullTable(benchmark::State &bench) {
 // The argument is the attraction mode.
 BENCHMARK(BM_StepStartUpAssembly)->Arg(0)->Arg(1)->Arg(2);
 BENCHMARK(BM_StepFullTable)->Arg(0)->Arg(2);
+BENCHMARK(BM_StepShell)
+    ->ArgNames({"h", "k", "mode"})
+    ->ArgsProduct({{3}, {0}, {0, 2}})
+    ->ArgsProduct({{4}, {1}, {0, 2}})
+    ->ArgsProduct({{5}, {1}, {0, 2}});
 BENCHMARK(BM_EnergiesStartUpAssembly)->Arg(0)->Arg(1)->Arg(2);
 BENCHMARK(BM_EnergiesFullTable)->Arg(0)->Arg(1)->Arg(2);
 BENCHMARK(BM_StepWithEnergiesStartUpAssembly)->Arg(0)->Arg(1)->Arg(2);

@@ -1,8 +1,9 @@
-// States the benchmarks share: the start-up assembly and a full table of
-// 1000 particles made of copies of it.
+// States the benchmarks share: the start-up assembly, a full table of 1000
+// particles made of copies of it, and the shells of other sizes.
 #pragma once
 
 #include "simulation/builder.h"
+#include "simulation/shell_generator.h"
 #include "tests/support/shell_copies.h"
 
 #include <algorithm>
@@ -14,6 +15,14 @@ inline std::unique_ptr<physik::SimulationState> startUpAssembly() {
   auto state = std::make_unique<physik::SimulationState>();
   Vektor::initUnitFrame(state->unitFrame);
   physik::initSimulation(*state);
+  return state;
+}
+
+// The icosahedral shell of size (h, k), as built.
+inline std::unique_ptr<physik::SimulationState> shellAssembly(int h, int k) {
+  auto state = std::make_unique<physik::SimulationState>();
+  Vektor::initUnitFrame(state->unitFrame);
+  physik::buildShell(*state, {h, k});
   return state;
 }
 
