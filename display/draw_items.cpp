@@ -4,6 +4,7 @@
 
 #include "display/frame_memory.h"
 #include "display/frame_overlay.h"
+#include "display/vertex_arrays.h"
 
 #include <GL/gl.h>
 
@@ -11,24 +12,13 @@ namespace ogl {
 
 namespace {
 
-void colourOf(const ItemLook &look) {
-  glColor4f(look.paint.red, look.paint.green, look.paint.blue,
-            look.paint.alpha);
-}
-
-void vertexOf(const ScenePoint &point) {
-  glVertex3f(point.position.x, point.position.y, point.position.z);
-}
-
-// Every primitive of a kind between one begin/end pair: the colour (and for
-// triangles the normal) goes with each vertex, so every vertex is drawn with
-// the same current values as when each primitive had its own pair, and the
-// primitives are rasterised in the same order. Names matter only to the
-// pick, which draws points alone and one at a time.
-void drawTriangles(const SceneState &state, const FogCut &cut) {
+// Every primitive of a kind in one draw call, in the records' order, each
+// vertex with its record's colour: the very pixels of one begin/end pair per
+// primitive.
+void drawTriangles(SceneState &state, const FogCut &cut) {
   const SceneRecords &records = state.records;
   const DrawList &list = records.drawnTriangles;
-  glBegin(GL_TRIANGLES);
+  VertexArrays &arrays = state.vertexArrays;
   for (std::int32_t k = 1; k <= list.count; ++k) {
     const SceneTriangle &t = records.triangles.at[list.numbers[k]];
     const ScenePoint *a = referencedPoint(state, t.a);
@@ -39,20 +29,16 @@ void drawTriangles(const SceneState &state, const FogCut &cut) {
     const ScenePoint *corners[3] = {a, b, c};
     if (leftOutInFog(cut, corners, 3))
       continue;
-    colourOf(t.look);
-    const Vektor::Vector3 &normal = a->normal;
-    for (const ScenePoint *corner : {a, b, c}) {
-      glNormal3f(normal.x, normal.y, normal.z);
-      vertexOf(*corner);
-    }
+    for (const ScenePoint *corner : corners)
+      appendVertex(arrays, *corner, t.look.paint);
   }
-  glEnd();
+  drawVertices(arrays, ArrayPrimitive::triangles);
 }
 
-void drawLines(const SceneState &state, const FogCut &cut) {
+void drawLines(SceneState &state, const FogCut &cut) {
   const SceneRecords &records = state.records;
   const DrawList &list = records.drawnLines;
-  glBegin(GL_LINES);
+  VertexArrays &arrays = state.vertexArrays;
   for (std::int32_t k = 1; k <= list.count; ++k) {
     const SceneLine &l = records.lines.at[list.numbers[k]];
     const ScenePoint *from = referencedPoint(state, l.from);
@@ -62,44 +48,38 @@ void drawLines(const SceneState &state, const FogCut &cut) {
     const ScenePoint *ends[2] = {from, to};
     if (leftOutInFog(cut, ends, 2))
       continue;
-    colourOf(l.look);
-    vertexOf(*from);
-    vertexOf(*to);
+    appendVertex(arrays, *from, l.look.paint);
+    appendVertex(arrays, *to, l.look.paint);
   }
-  glEnd();
+  drawVertices(arrays, ArrayPrimitive::lines);
 }
 
-void drawPoints(const SceneState &state, const FogCut &cut) {
+void drawPoints(SceneState &state, const FogCut &cut) {
   const SceneRecords &records = state.records;
   const DrawList &list = records.drawnPoints;
-  glBegin(GL_POINTS);
+  VertexArrays &arrays = state.vertexArrays;
   for (std::int32_t k = 1; k <= list.count; ++k) {
     const ScenePoint &p = records.points.at[list.numbers[k]];
     const ScenePoint *point[1] = {&p};
     if (leftOutInFog(cut, point, 1))
       continue;
-    colourOf(p.look);
-    vertexOf(p);
+    appendVertex(arrays, p, p.look.paint);
   }
-  glEnd();
+  drawVertices(arrays, ArrayPrimitive::points);
+}
+
+// The pick tells the points apart by name, and a name can only change
+// between draws: one draw per point.
+void drawPointsByName(SceneState &state) {
+  const SceneRecords &records = state.records;
+  const DrawList &list = records.drawnPoints;
+  VertexArrays &arrays = state.vertexArrays;
+  for (std::int32_t k = 1; k <= list.count; ++k)
+    appendNamedPoint(arrays, records.points.at[list.numbers[k]]);
+  drawNamedPoints(arrays);
 }
 
 } // namespace
-
-// The pick tells the points apart by name, and a name can only be loaded
-// outside a begin/end pair: one pair per point.
-void drawNamedPoints(const SceneState &state) {
-  const SceneRecords &records = state.records;
-  const DrawList &list = records.drawnPoints;
-  for (std::int32_t k = 1; k <= list.count; ++k) {
-    const ScenePoint &p = records.points.at[list.numbers[k]];
-    glLoadName(static_cast<GLuint>(p.look.name));
-    colourOf(p.look);
-    glBegin(GL_POINTS);
-    vertexOf(p);
-    glEnd();
-  }
-}
 
 void applyFog(const SceneState &state) {
   glFogf(GL_FOG_END, state.fogEnd);
@@ -128,13 +108,13 @@ bool trianglesOpaque(const SceneState &state) {
 
 } // namespace
 
-void drawItems(const SceneState &state, DrawPass pass) {
+void drawItems(SceneState &state, DrawPass pass) {
   // The stencil buffer is never used. Cleared together with the depth, the
   // combined depth and stencil buffer is filled whole, instead of the depth
   // being written around every pixel's stencil bits.
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   if (pass != DrawPass::everything) {
-    drawNamedPoints(state);
+    drawPointsByName(state);
     return;
   }
   // Fully fogged items behind everything that shows leave no trace in the

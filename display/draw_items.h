@@ -28,14 +28,10 @@ void repaintFrame(SceneState &state, glBasic::ViewState &gl);
 // A line or triangle that names no current point is skipped. Expects the
 // context to be current (it is a step of renderScene and pickAt).
 //
-// Every primitive of a kind goes between one begin/end pair, except in the
-// points-only pass of the pick, which loads each point's name before its own
-// pair.
-void drawItems(const SceneState &state, DrawPass pass);
-
-// The points alone, each between its own begin/end pair after its name: the
-// pick's pass. Expects the context to be current.
-void drawNamedPoints(const SceneState &state);
+// Every primitive of a kind is drawn from the scene's vertex arrays in one
+// call, except in the points-only pass of the pick, which loads each point's
+// name before its own call.
+void drawItems(SceneState &state, DrawPass pass);
 
 // Sets the renderer's fog range to the scene's. Expects the context to be
 // current.

@@ -34,10 +34,14 @@ void drawLineOverFrame(glBasic::ViewState &gl, float x1, float y1, float x2,
   // flat picture: the line runs through the pixel centres.
   glLineWidth(static_cast<GLfloat>(ratio));
   glColor4f(0, 0, 0, 1);
-  glBegin(GL_LINES);
-  glVertex2d(x1 * ratio + 0.5, y1 * ratio + 0.5);
-  glVertex2d(x2 * ratio + 0.5, y2 * ratio + 0.5);
-  glEnd();
+  // From an array, as the frame is drawn (see vertex_arrays.h).
+  const GLdouble ends[4] = {x1 * ratio + 0.5, y1 * ratio + 0.5,
+                            x2 * ratio + 0.5, y2 * ratio + 0.5};
+  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glVertexPointer(2, GL_DOUBLE, 0, ends);
+  glDrawArrays(GL_LINES, 0, 2);
+  glPopClientAttrib();
 
   glMatrixMode(GL_MODELVIEW);
   glPopMatrix();

@@ -1,6 +1,7 @@
 // The scene of the 3-D view: points, lines and triangles as separate typed
 // records, the lists of drawn records, the fog range and the palette. The
-// scene build fills it without a GL call; drawing and picking read it.
+// scene build fills it without a GL call; drawing and picking read it, by way
+// of the vertex arrays it keeps for them.
 #pragma once
 
 #include "simulation/host.h"
@@ -99,6 +100,23 @@ struct FrameOnShow {
   std::uint64_t overlayVersion = 0;
 };
 
+// One vertex of the arrays a frame or a pick is drawn from, laid out as the
+// renderer reads it.
+struct ArrayVertex {
+  Vektor::Vector3 position;
+  // Red, green, blue, alpha.
+  std::array<float, 4> colour{};
+};
+
+// The vertices of the one kind of primitive being drawn, and for the pick
+// each point's name. A triangle has three vertices and a scene has at most
+// maxItems records: room for every vertex of any kind.
+struct VertexArrays {
+  std::array<ArrayVertex, 3 * maxItems> vertices{};
+  std::array<std::int32_t, maxItems> names{};
+  std::int32_t count = 0;
+};
+
 struct FrameOverlays;
 
 struct SceneState {
@@ -116,6 +134,9 @@ struct SceneState {
   std::int32_t hitCount = 0;
   std::int32_t pickedName = 0;
   FrameOnShow frameOnShow{};
+  // Filled and drawn kind by kind, kept for the run so that drawing asks the
+  // heap for nothing.
+  VertexArrays vertexArrays{};
   // Panels drawn over every frame; none when null.
   const FrameOverlays *overlays = nullptr;
 };

@@ -52,6 +52,20 @@ void drawLines(const ogl::SceneState &state) {
   }
 }
 
+// Each point after its name, as the pick draws them.
+void drawPoints(const ogl::SceneState &state) {
+  const ogl::SceneRecords &records = state.records;
+  for (std::int32_t k = 1; k <= records.drawnPoints.count; ++k) {
+    const ogl::ScenePoint &p =
+        records.points.at[records.drawnPoints.numbers[k]];
+    glLoadName(static_cast<GLuint>(p.look.name));
+    colourOf(p.look);
+    glBegin(GL_POINTS);
+    vertexOf(p);
+    glEnd();
+  }
+}
+
 } // namespace
 
 void drawItemsEachApart(const ogl::SceneState &state, ogl::DrawPass pass) {
@@ -60,8 +74,7 @@ void drawItemsEachApart(const ogl::SceneState &state, ogl::DrawPass pass) {
     drawTriangles(state);
     drawLines(state);
   }
-  // The pick's pass already draws one pair per point.
-  ogl::drawNamedPoints(state);
+  drawPoints(state);
 }
 
 } // namespace testsupport
