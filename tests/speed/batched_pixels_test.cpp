@@ -8,7 +8,10 @@
 #include "tests/speed/speed_fixture.h"
 #include "tests/support/reference_renderer.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -151,6 +154,37 @@ TEST_P(BatchedPixelsTest, BatchedDrawingMatchesOnePairPerPrimitive) {
     for (int x = 0; x < eachApart.width(); ++x)
       differing += eachApart.pixel(x, y) != batched.pixel(x, y);
   EXPECT_EQ(differing, 0) << c.what;
+}
+
+// The pick's pass from the arrays leaves the very hit records (names and
+// depths) of one begin/end pair per point, in selection mode as the pick
+// uses it.
+TEST_P(BatchedPixelsTest, ThePickPassLeavesTheHitsOfOnePairPerPoint) {
+  const CameraCase c = GetParam();
+  startAssembly(640, 420);
+  placeCamera(c.turn, c.lift, c.distance);
+  glBasic::setProjection(gl, c.fieldOfView, c.near, 10000);
+  alterAssembly(*sim, c.alteration);
+  ogl::buildScene(*scene, gl.cameraFrame, *sim);
+
+  useContext();
+  const auto hitsOf = [&](auto drawPass) {
+    glRenderMode(GL_SELECT);
+    glInitNames();
+    glPushName(0xFFFFFFFFu);
+    drawPass();
+    const GLint count = glRenderMode(GL_RENDER);
+    return std::vector<std::uint32_t>(scene->selectBuffer.begin(),
+                                      scene->selectBuffer.begin() +
+                                          4 * std::max(count, 0));
+  };
+  const std::vector<std::uint32_t> eachApart = hitsOf([&] {
+    testsupport::drawItemsEachApart(*scene, ogl::DrawPass::namedPointsOnly);
+  });
+  const std::vector<std::uint32_t> arrayed =
+      hitsOf([&] { ogl::drawItems(*scene, ogl::DrawPass::namedPointsOnly); });
+  EXPECT_GT(eachApart.size(), 0u) << c.what;
+  EXPECT_EQ(arrayed, eachApart) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cameras, BatchedPixelsTest,
