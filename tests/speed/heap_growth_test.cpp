@@ -1,7 +1,8 @@
 // The running window's heap as the C library counts it, with every library
 // the tick reaches (the toolkit and the GL driver among them): over thousands
-// of ticks it stays where it was, running or paused, in either view, with the
-// pointer over the assembly so that every tick's pick hits.
+// of ticks it stays where it was, running or paused, in either view and
+// switching between them, with the pointer over the assembly so that every
+// tick's pick hits.
 #include "tests/support/form_controls.h"
 #include "tests/support/full_table.h"
 #include "tests/support/mouse_events.h"
@@ -30,7 +31,9 @@ long long heapInUse() {
 constexpr long long mostGrowth = 1 << 20;
 
 enum class Run { running, paused };
-enum class View { threeD, flat };
+// Switching: from one view to the other before every tick, the 3-D frame read
+// back each time the flat view takes its place.
+enum class View { threeD, flat, switching };
 
 struct HeapCase {
   const char *what;
@@ -51,13 +54,19 @@ const HeapCase heapCases[] = {
     {"flat, running, 1000 particles", true, 300, Run::running, View::flat},
     {"flat, paused, 92 particles", false, 3000, Run::paused, View::flat},
     {"flat, paused, 1000 particles", true, 300, Run::paused, View::flat},
+    {"switching, running, 92 particles", false, 300, Run::running,
+     View::switching},
 };
 
 class HeapGrowthTest : public testing::TestWithParam<HeapCase> {
 protected:
   // As the timer's tick, with the events that follow it handled.
-  void ticks(int count) {
+  void ticks(int count, View view) {
+    QCheckBox &threeD = *testsupport::child<QCheckBox>(*form, "OGLcheckbox");
     for (int k = 0; k < count; ++k) {
+      if (view == View::switching)
+        threeD.setCheckState(threeD.checkState() == Qt::Checked ? Qt::Unchecked
+                                                                : Qt::Checked);
       form->tick();
       QCoreApplication::processEvents();
     }
@@ -82,11 +91,11 @@ TEST_P(HeapGrowthTest, TicksLeaveTheHeapAsItWas) {
       Qt::NoButton);
   form->sim().paused = c.run == Run::paused;
   // The first ticks make what the window keeps for the run.
-  ticks(20);
+  ticks(20, c.view);
   const std::int64_t firstStep = form->sim().stepCount;
 
   const long long before = heapInUse();
-  ticks(c.ticks);
+  ticks(c.ticks, c.view);
   const long long grown = heapInUse() - before;
 
   EXPECT_EQ(form->sim().stepCount,
