@@ -149,6 +149,12 @@ CommandLine parseCommandLine(const QStringList &arguments) {
     return line;
   }
   if (parser.isSet(version)) {
+    if (parser.optionNames().size() > 1 ||
+        !parser.positionalArguments().isEmpty()) {
+      line.action = Action::badUsage;
+      line.text = "--version takes nothing else (see --help)";
+      return line;
+    }
     line.action = Action::version;
     line.text = std::string("springshell ") + SPRINGSHELL_VERSION + "\n";
     return line;

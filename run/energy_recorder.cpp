@@ -3,14 +3,31 @@
 #include "series/energy_csv.h"
 #include "simulation/energy.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace run {
+
+namespace {
+
+// The system's word for a failure; a stream that failed without one (a
+// formatting error) still says that it failed.
+std::string reason(int error) {
+  return error != 0 ? std::strerror(error) : "the stream failed";
+}
+
+} // namespace
 
 std::string EnergyRecorder::open(const std::string &path,
                                  const physik::SimulationState &sim) {
   path_ = path;
+  error_.clear();
+  errno = 0;
   out_.open(path, std::ios::out | std::ios::trunc);
-  if (!out_.is_open())
-    return error();
+  if (!out_.is_open()) {
+    error_ = path + ": cannot create it: " + reason(errno);
+    return error_;
+  }
   series::writeEnergyCsvHeader(out_);
   if (!writeRow(sim))
     return error();
@@ -18,19 +35,27 @@ std::string EnergyRecorder::open(const std::string &path,
 }
 
 bool EnergyRecorder::writeRow(const physik::SimulationState &sim) {
+  errno = 0;
   series::writeEnergyCsvRow(out_, sim.stepCount, physik::computeEnergies(sim));
-  return static_cast<bool>(out_);
+  return stillGood();
+}
+
+bool EnergyRecorder::stillGood() {
+  if (out_)
+    return true;
+  // The first failure names the reason; the stream stays failed after it.
+  if (error_.empty())
+    error_ = path_ + ": write failed: " + reason(errno);
+  return false;
 }
 
 std::string EnergyRecorder::close() {
+  errno = 0;
   out_.flush();
-  const bool ok = static_cast<bool>(out_);
+  bool ok = stillGood();
   out_.close();
-  return ok && !out_.fail() ? std::string() : error();
-}
-
-std::string EnergyRecorder::error() const {
-  return path_ + ": the energies could not be written";
+  ok = ok && stillGood();
+  return ok ? std::string() : error_;
 }
 
 } // namespace run

@@ -20,11 +20,16 @@ public:
   bool writeRow(const physik::SimulationState &sim);
   // Flushes and closes; returns an empty string or what went wrong.
   std::string close();
-  std::string error() const;
+  // What went wrong first, naming the file and the system's reason.
+  const std::string &error() const { return error_; }
 
 private:
+  // Whether the stream is still good; notes the first failure.
+  bool stillGood();
+
   std::ofstream out_;
   std::string path_;
+  std::string error_;
 };
 
 } // namespace run

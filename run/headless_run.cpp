@@ -9,6 +9,11 @@ namespace run {
 
 namespace {
 
+// Unlike the window, which pauses, the headless run ends here.
+constexpr std::string_view stoppedNonFiniteMessage =
+    "The run stopped: the next step would have given a particle a position "
+    "or a velocity that is not a finite number.";
+
 void say(std::ostream &err, std::string_view line) {
   err << "springshell: " << line << '\n';
 }
@@ -41,7 +46,7 @@ int runHeadless(const HeadlessOptions &options, Screenshooter *shooter,
     if (options.plan.kickEvery > 0 && k % options.plan.kickEvery == 0)
       run.kick();
     if (run.step() == physik::StepOutcome::stoppedNonFinite) {
-      say(err, physik::nonFiniteStopMessage);
+      say(err, stoppedNonFiniteMessage);
       stopped = true;
       break;
     }

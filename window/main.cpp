@@ -2,6 +2,7 @@
 #include "headless/headless_screenshot.h"
 #include "run/headless_run.h"
 #include "run/start.h"
+#include "window/display_check.h"
 #include "window/file_actions.h"
 #include "window/message_box.h"
 #include "window/simulation_form.h"
@@ -39,11 +40,11 @@ int main(int argc, char **argv) {
 
   // The GL format must be the default before the application exists.
   setDefaultSurfaceFormat();
-  QApplication application(argc, argv);
+  const std::unique_ptr<QApplication> application = openApplication(argc, argv);
   MessageBoxMessages messages;
   SimulationForm form(messages);
   messages.setParent(&form);
   form.show();
   form.fileActions().applyStart(std::move(start));
-  return application.exec();
+  return application->exec();
 }

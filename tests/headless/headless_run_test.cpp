@@ -112,7 +112,7 @@ TEST_F(HeadlessRun, EnergiesThatCannotBeWrittenEndTheRunWithExitCode4) {
   std::ostringstream err;
   EXPECT_EQ(run::runHeadless(options, nullptr, err), run::exitWriteFailed);
   EXPECT_EQ(err.str(), "springshell: " + options.energiesFile +
-                           ": the energies could not be written\n");
+                           ": cannot create it: No such file or directory\n");
 }
 
 // Position and velocity near the float's limit: the first step overflows.
@@ -129,8 +129,10 @@ TEST_F(HeadlessRun,
   options.saveFile = path("headless_overflow_out.json");
   std::ostringstream err;
   EXPECT_EQ(run::runHeadless(options, nullptr, err), run::exitStoppedNonFinite);
-  EXPECT_EQ(err.str(),
-            "springshell: " + std::string(physik::nonFiniteStopMessage) + "\n");
+  // The window pauses; the headless run ends.
+  EXPECT_EQ(err.str(), "springshell: The run stopped: the next step would "
+                       "have given a particle a position or a velocity that "
+                       "is not a finite number.\n");
   const files::LoadedRun out = files::readStateFile(options.saveFile);
   ASSERT_TRUE(out.ok()) << out.error;
   EXPECT_EQ(out.sim->stepCount, 0);

@@ -329,7 +329,7 @@ TEST_F(RunTest, RecordersThatCannotOpenTheirFileSaySo) {
   EXPECT_NE(run.startTrajectory(file), "");
   EXPECT_FALSE(run.recordingTrajectory());
   EXPECT_EQ(run.startEnergies(file),
-            file + ": the energies could not be written");
+            file + ": cannot create it: No such file or directory");
   EXPECT_FALSE(run.recordingEnergies());
   // Not recording, nothing is written and nothing fails.
   EXPECT_EQ(run.recordFrame(), "");
