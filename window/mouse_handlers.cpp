@@ -128,6 +128,12 @@ void SimulationForm::anzeigePicture_MouseMove(MouseButtons button,
 
   if (g.selectedParticle > 0) {
     const int s = g.selectedParticle;
+    // The read-out names the particle under the pointer now, not the one
+    // the last tick found there: pick at the new position first.
+    const std::int32_t keptPick = scene_->pickedName;
+    pickUnderPointer();
+    const std::int32_t pickedNow = ogl::pickedItem(*scene_);
+    scene_->pickedName = keptPick;
     // The line starts at the selected particle as the picture on show has
     // it, and stays until that picture is next drawn.
     if (anzeigePicture->glViewShown()) {
@@ -140,12 +146,14 @@ void SimulationForm::anzeigePicture_MouseMove(MouseButtons button,
       anzeigePicture->update();
     }
 
-    const std::int32_t picked = ogl::pickedItem(*scene_);
+    const std::int32_t picked = pickedNow;
     if (namesParticle(picked, sim)) {
       const float distance = Vektor::vectorLength(Vektor::vectorFromTo(
           sim.particles[s].position, sim.particles[picked].position));
       StatusText->setText(
           QLocale().toString(static_cast<double>(distance), 'g', 7));
+    } else {
+      StatusText->clear();
     }
   }
 

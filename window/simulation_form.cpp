@@ -15,6 +15,7 @@
 #include "window/energy_plot_window.h"
 #include "window/file_actions.h"
 #include "window/particle_removal.h"
+#include "window/shortcuts_first.h"
 #include "window/view_picture.h"
 
 #include <QApplication>
@@ -91,15 +92,21 @@ void SimulationForm::createControls() {
   StatusText = new QLineEdit(this);
   StatusText->setObjectName(QStringLiteral("StatusText"));
   StatusText->setGeometry(696, 8, 185, 25);
+  // The read-out takes no shortcut key as text.
+  StatusText->installEventFilter(new ShortcutsFirst(*this));
 
   anzeigePicture = new ViewPicture(this);
   anzeigePicture->setObjectName(QStringLiteral("anzeigePicture"));
   anzeigePicture->setGeometry(8, 40, 425, 305);
+  // A click on either view takes the keyboard focus from a text box, so
+  // that the keys go to the window's shortcuts again.
+  anzeigePicture->setFocusPolicy(Qt::ClickFocus);
 
   // Created after the view, so it lies over the view's lower left corner.
   AxisPicturebox = new ::AxisPicturebox(this);
   AxisPicturebox->setObjectName(QStringLiteral("AxisPicturebox"));
   AxisPicturebox->setGeometry(8, 288, 97, 89);
+  AxisPicturebox->setFocusPolicy(Qt::ClickFocus);
   AxisPicturebox->hide();
   AxisPicturebox->raise();
 

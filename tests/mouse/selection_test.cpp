@@ -62,15 +62,17 @@ TEST_F(MouseTest, MovingOverAnotherParticleShowsTheirDistance) {
       other = i;
   }
   ASSERT_NE(other, 0);
+  // The last pick found the selected particle; the pointer goes straight
+  // onto the other without a tick between: the distance is the other's.
+  ASSERT_EQ(pickAt(at(onScreen(front))), front);
   move(at(onScreen(other)));
   EXPECT_EQ(testsupport::child<QLineEdit>(*form, "StatusText")->text(),
             distanceText(sim(), front, other));
 
-  // Away from every particle the last distance stays.
-  ASSERT_EQ(pickAt({3, 3}), 0);
+  // Away from every particle nothing is measured.
   move({4, 4});
-  EXPECT_EQ(testsupport::child<QLineEdit>(*form, "StatusText")->text(),
-            distanceText(sim(), front, other));
+  EXPECT_TRUE(
+      testsupport::child<QLineEdit>(*form, "StatusText")->text().isEmpty());
 }
 
 TEST_F(MouseTest, NothingIsMeasuredWithoutASelection) {

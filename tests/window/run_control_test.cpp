@@ -371,21 +371,56 @@ TEST_F(RunControlTest, SpaceOnAFocusedButtonRunsAndPausesButDoesNotPressIt) {
   }
 }
 
-TEST_F(RunControlTest, TheTextBoxKeepsItsOwnEditingKeys) {
-  child<QLineEdit>("StatusText")->setText(QStringLiteral("12.5"));
-  const auto before = stateBits(sim());
-  for (Qt::Key editing : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home,
-                          Qt::Key_Delete, Qt::Key_Space, Qt::Key_T, Qt::Key_A,
-                          Qt::Key_B, Qt::Key_V, Qt::Key_Minus, Qt::Key_Equal})
-    key(child<QLineEdit>("StatusText"), editing);
-  key(child<QLineEdit>("StatusText"), Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(stateBits(sim()), before);
-  EXPECT_TRUE(form->threeDChosen());
-  EXPECT_EQ(form->clock().speedPercent(), 100);
-  EXPECT_NE(child<QLineEdit>("StatusText")->text(), QStringLiteral("12.5"));
-  // Keys that are no editing keys still reach the window.
-  key(child<QLineEdit>("StatusText"), Qt::Key_F1);
-  EXPECT_TRUE(form->helpPanel().shown());
+// The read-out box takes no shortcut key as text: with the focus in it,
+// every key of the key table still does its action (the table above, with
+// the box focused), and only other keys edit it.
+class TextBoxKeyTest : public RunControlTest,
+                       public testing::WithParamInterface<int> {};
+
+TEST_P(TextBoxKeyTest, EachKeyDoesItsActionWithoutBeingTyped) {
+  const KeyCase c = keyCases()[std::size_t(GetParam())];
+  c.before(*this);
+  ASSERT_FALSE(c.done(*this));
+  QLineEdit *box = child<QLineEdit>("StatusText");
+  box->setText(QStringLiteral("12.5"));
+  key(box, c.key, c.modifiers);
+  EXPECT_TRUE(c.done(*this));
+  // Nothing typed (a reset empties the box).
+  EXPECT_TRUE(box->text() == QStringLiteral("12.5") || box->text().isEmpty())
+      << box->text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, TextBoxKeyTest,
+                         testing::Range(0, int(keyCases().size())),
+                         [](const testing::TestParamInfo<int> &test) {
+                           return std::string(
+                               keyCases()[std::size_t(test.param)].name);
+                         });
+
+TEST_F(RunControlTest, TheTextBoxStillEditsWithKeysThatAreNoShortcuts) {
+  QLineEdit *box = child<QLineEdit>("StatusText");
+  box->setText(QStringLiteral("12.5"));
+  key(box, Qt::Key_End);
+  key(box, Qt::Key_Backspace);
+  key(box, Qt::Key_7);
+  EXPECT_EQ(box->text(), QStringLiteral("12.7"));
+}
+
+// After a click into the box, a click on either view gives the keys back
+// to the window's shortcuts.
+TEST_F(RunControlTest, AClickOnAViewTakesTheFocusFromTheTextBox) {
+  QLineEdit *box = child<QLineEdit>("StatusText");
+  for (const char *name : {"anzeigePicture", "AxisPicturebox"}) {
+    SCOPED_TRACE(name);
+    QWidget *picture = child(name);
+    picture->show();
+    QApplication::setActiveWindow(form.get());
+    QTest::mouseClick(box, Qt::LeftButton);
+    ASSERT_TRUE(box->hasFocus());
+    QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(box->hasFocus());
+    EXPECT_EQ(QApplication::focusWidget(), picture);
+  }
 }
 
 TEST_F(RunControlTest, EveryButtonsTooltipNamesItsKey) {
