@@ -1,8 +1,18 @@
 #include "files/atomic_write.h"
 
+#include "files/message_text.h"
+#include "files/output_paths.h"
+
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
+#include <cstdint>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,16 +20,10 @@ namespace files {
 
 namespace {
 
-std::string failure(const std::string &path, const char *what, int error) {
-  return path + ": " + what + ": " + std::strerror(error);
-}
+constexpr std::string_view temporaryPrefix = ".springshell-save-";
 
-// The folder part of path, for the temporary file and the folder's sync.
-std::string folderOf(const std::string &path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos)
-    return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
+std::string failure(const std::string &path, const char *what, int error) {
+  return printable(path) + ": " + what + ": " + std::strerror(error);
 }
 
 bool writeAll(int fd, std::string_view contents) {
@@ -35,89 +39,252 @@ bool writeAll(int fd, std::string_view contents) {
   return true;
 }
 
+// The process id a temporary name carries, or 0.
+pid_t ownerOf(std::string_view name) {
+  if (!isSaveTemporaryName(name))
+    return 0;
+  name.remove_prefix(temporaryPrefix.size());
+  long pid = 0;
+  std::from_chars(name.data(), name.data() + name.size(), pid);
+  return static_cast<pid_t>(pid);
+}
+
+// Short whatever the target's name, so that a name of 255 bytes can be
+// saved: the prefix, this process's id and 8 random hex digits.
+std::string temporaryName() {
+  unsigned int random = 0;
+  if (::getrandom(&random, sizeof random, GRND_NONBLOCK) != sizeof random)
+    random =
+        static_cast<unsigned int>(::getpid()) ^
+        static_cast<unsigned int>(reinterpret_cast<std::uintptr_t>(&random));
+  char hex[9];
+  const auto end = std::to_chars(hex, hex + 8, random | 0x10000000u, 16).ptr;
+  return std::string(temporaryPrefix) + std::to_string(::getpid()) + "-" +
+         std::string(hex, end) + ".tmp";
+}
+
+// Removes the temporary files of saves whose process is gone: a kill
+// between naming the new file and renaming it leaves one behind.
+void removeLeftovers(int folder) {
+  const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listing < 0)
+    return;
+  DIR *entries = ::fdopendir(listing);
+  if (entries == nullptr) {
+    ::close(listing);
+    return;
+  }
+  const uid_t me = ::geteuid();
+  while (const dirent *entry = ::readdir(entries)) {
+    const pid_t owner = ownerOf(entry->d_name);
+    struct stat info {};
+    if (owner > 0 && ::kill(owner, 0) != 0 && errno == ESRCH &&
+        ::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(info.st_mode) && info.st_uid == me)
+      ::unlinkat(folder, entry->d_name, 0);
+  }
+  ::closedir(entries);
+}
+
+// Gives the unnamed file `fd` the name `name` in `folder`.
+bool nameUnnamedFile(int fd, int folder, const std::string &name) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  if (::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(),
+               AT_SYMLINK_FOLLOW) == 0)
+    return true;
+  return ::linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) == 0;
+}
+
+class Descriptor {
+public:
+  explicit Descriptor(int fd = -1) : fd_(fd) {}
+  Descriptor(const Descriptor &) = delete;
+  Descriptor &operator=(const Descriptor &) = delete;
+  ~Descriptor() {
+    if (fd_ >= 0)
+      ::close(fd_);
+  }
+  int get() const { return fd_; }
+  void reset(int fd) {
+    if (fd_ >= 0)
+      ::close(fd_);
+    fd_ = fd;
+  }
+  // Closes now, reporting the close's own failure.
+  bool close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+private:
+  int fd_;
+};
+
 } // namespace
+
+bool isSaveTemporaryName(std::string_view name) {
+  if (name.substr(0, temporaryPrefix.size()) != temporaryPrefix ||
+      name.size() < temporaryPrefix.size() + 4 ||
+      name.substr(name.size() - 4) != ".tmp")
+    return false;
+  name = name.substr(temporaryPrefix.size(),
+                     name.size() - temporaryPrefix.size() - 4);
+  const auto dash = name.find('-');
+  if (dash == 0 || dash == std::string_view::npos)
+    return false;
+  for (std::size_t k = 0; k < name.size(); ++k)
+    if (k != dash && !std::isxdigit(static_cast<unsigned char>(name[k])))
+      return false;
+  return true;
+}
 
 std::string writeFileAtomically(const std::string &path,
                                 std::string_view contents) {
-  std::string temporary = path + ".XXXXXX";
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0)
-    return failure(path, "cannot create a file next to it", errno);
-  // A new file gets the usual rw-r--r--; a replaced one keeps its mode.
+  std::string error;
+  const std::string target = resolveWriteTarget(path, error);
+  if (target.empty())
+    return error;
+  if (std::string problem = writeTargetProblem(target, path); !problem.empty())
+    return problem;
+  const Descriptor folder(
+      ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.get() < 0)
+    return failure(path, "cannot write there", errno);
+  removeLeftovers(folder.get());
+
+  // A new file gets the usual rw-r--r-- (less the umask's bits); a replaced
+  // one keeps its mode and, where the system lets it, its owner.
   struct stat existing {};
-  const mode_t mode =
-      ::stat(path.c_str(), &existing) == 0 ? existing.st_mode & 07777 : 0644;
-  int error = 0;
+  const bool replacing = ::stat(target.c_str(), &existing) == 0;
+  const mode_t umask = ::umask(0);
+  ::umask(umask);
+  const mode_t mode = replacing ? existing.st_mode & 07777 : 0666 & ~umask;
+
+  std::string temporary = temporaryName();
+  bool named = false;
+  Descriptor file(
+      ::openat(folder.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+  if (file.get() < 0) {
+    // A file system without unnamed files: a named one from the start.
+    file.reset(::openat(folder.get(), temporary.c_str(),
+                        O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600));
+    if (file.get() < 0)
+      return failure(path, "cannot create a file next to it", errno);
+    named = true;
+  }
+  int fault = 0;
   const char *what = nullptr;
-  if (::fchmod(fd, mode) != 0) {
-    error = errno;
+  if (replacing &&
+      (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid()))
+    // Only root, or a group the user is in, can keep the owner.
+    (void)::fchown(file.get(), existing.st_uid, existing.st_gid);
+  if (::fchmod(file.get(), mode) != 0) {
+    fault = errno;
     what = "cannot set the file's mode";
-  } else if (!writeAll(fd, contents)) {
-    error = errno;
+  } else if (!writeAll(file.get(), contents) || ::fsync(file.get()) != 0) {
+    fault = errno;
     what = "write failed";
-  } else if (::fsync(fd) != 0) {
-    error = errno;
+  } else if (!named) {
+    for (int attempt = 0; attempt < 8 && !named; ++attempt) {
+      named = nameUnnamedFile(file.get(), folder.get(), temporary);
+      if (!named && errno == EEXIST)
+        temporary = temporaryName();
+      else if (!named)
+        break;
+    }
+    if (!named) {
+      fault = errno;
+      what = "cannot create a file next to it";
+    }
+  }
+  if (!file.close() && what == nullptr) {
+    fault = errno;
     what = "write failed";
   }
-  if (::close(fd) != 0 && what == nullptr) {
-    error = errno;
-    what = "write failed";
-  }
-  if (what == nullptr && ::rename(temporary.c_str(), path.c_str()) != 0) {
-    error = errno;
+  if (what == nullptr &&
+      ::renameat(folder.get(), temporary.c_str(), folder.get(),
+                 nameOf(target).c_str()) != 0) {
+    fault = errno;
     what = "cannot replace it";
   }
   if (what != nullptr) {
-    ::unlink(temporary.c_str());
-    return failure(path, what, error);
+    if (named)
+      ::unlinkat(folder.get(), temporary.c_str(), 0);
+    return failure(path, what, fault);
   }
   // Make the rename itself last through a crash.
-  const int folder = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY);
-  if (folder >= 0) {
-    ::fsync(folder);
-    ::close(folder);
-  }
+  ::fsync(folder.get());
   return {};
 }
 
 std::string readWholeFile(const std::string &path, std::size_t largest,
                           std::string &error) {
   error.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY);
-  if (fd < 0) {
+  const std::string shown = printable(path);
+  // Looked at before it is opened: opening a FIFO for reading waits for a
+  // writer, and opening a device may do things.
+  struct stat before {};
+  if (::stat(path.c_str(), &before) != 0) {
     error = failure(path, "cannot open it", errno);
     return {};
   }
-  struct stat info {};
-  std::string contents;
-  if (::fstat(fd, &info) != 0) {
-    error = failure(path, "cannot read it", errno);
-  } else if (!S_ISREG(info.st_mode)) {
-    error = path + ": not a regular file";
-  } else if (static_cast<unsigned long long>(info.st_size) > largest) {
-    error = path + ": too large (" + std::to_string(info.st_size) +
-            " bytes; a state file has at most " + std::to_string(largest) + ")";
-  } else {
-    contents.resize(static_cast<std::size_t>(info.st_size));
-    std::size_t done = 0;
-    while (done < contents.size()) {
-      const ssize_t got =
-          ::read(fd, contents.data() + done, contents.size() - done);
-      if (got < 0 && errno == EINTR)
-        continue;
-      if (got <= 0) {
-        // A file that shrank while it was read is as bad as one that
-        // cannot be read.
-        error = got < 0 ? failure(path, "cannot read it", errno)
-                        : path + ": changed while it was read";
-        break;
-      }
-      done += static_cast<std::size_t>(got);
-    }
+  if (!S_ISREG(before.st_mode)) {
+    error = shown + ": not a regular file";
+    return {};
   }
-  ::close(fd);
-  if (!error.empty())
-    contents.clear();
+  if (static_cast<unsigned long long>(before.st_size) > largest) {
+    error = shown + ": too large (" + std::to_string(before.st_size) +
+            " bytes; a state file has at most " + std::to_string(largest) + ")";
+    return {};
+  }
+  const Descriptor fd(
+      ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat info {};
+  if (fd.get() < 0) {
+    error = failure(path, "cannot open it", errno);
+    return {};
+  }
+  if (::fstat(fd.get(), &info) != 0) {
+    error = failure(path, "cannot read it", errno);
+    return {};
+  }
+  if (!S_ISREG(info.st_mode) || info.st_ino != before.st_ino ||
+      info.st_dev != before.st_dev) {
+    error = shown + ": changed while it was read";
+    return {};
+  }
+  // Read to the end rather than to the size the system states: files such
+  // as those under /proc state 0. One byte more than allowed is enough to
+  // refuse.
+  std::string contents;
+  contents.resize(std::min<std::size_t>(
+      static_cast<std::size_t>(info.st_size) + 4096, largest + 1));
+  std::size_t done = 0;
+  while (true) {
+    if (done == contents.size()) {
+      if (done > largest)
+        break;
+      contents.resize(std::min(contents.size() * 2, largest + 1));
+    }
+    const ssize_t got =
+        ::read(fd.get(), contents.data() + done, contents.size() - done);
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got < 0) {
+      error = failure(path, "cannot read it", errno);
+      return {};
+    }
+    if (got == 0)
+      break;
+    done += static_cast<std::size_t>(got);
+  }
+  if (done > largest) {
+    error = shown + ": too large (more than the " + std::to_string(largest) +
+            " bytes a state file has at most)";
+    return {};
+  }
+  contents.resize(done);
   return contents;
 }
 

@@ -1,8 +1,12 @@
 // Replacing a file so that it is either the old one or the whole new one,
-// never a part: write a temporary file in the same folder, flush it to the
-// disk, then rename it over the target.
+// never a part: the new text goes into an unnamed file in the target's
+// folder, flushed to the disk, which is then named and renamed over the
+// target. A symbolic link is followed to its target, whose mode is kept;
+// what is not a regular file, a read-only file and another user's file in
+// a shared (sticky) folder are refused and left as they are.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -10,11 +14,18 @@ namespace files {
 
 // Returns an empty string, or a message that names the file and what went
 // wrong; on failure the target is as it was and no temporary file is left.
+// Temporary files that a killed save left in the folder are removed.
 std::string writeFileAtomically(const std::string &path,
                                 std::string_view contents);
 
-// The whole file, or an error message in `error` (also for a file larger
-// than `largest` bytes, which is not read).
+// Whether `name` is a temporary file of a save: a leftover once the
+// process that made it is gone.
+bool isSaveTemporaryName(std::string_view name);
+
+// The whole file, or an error message in `error`: for anything but a
+// regular file (a FIFO or a device is not opened for reading, so nothing
+// waits on it) and for a file larger than `largest` bytes, which is not
+// read beyond that.
 std::string readWholeFile(const std::string &path, std::size_t largest,
                           std::string &error);
 

@@ -1,13 +1,14 @@
 #include "files/state_file.h"
 
 #include "files/atomic_write.h"
+#include "files/message_text.h"
+#include "files/state_file_shape.h"
 #include "files/state_json.h"
 #include "simulation/builder.h"
 
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
-#include <set>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -23,9 +24,14 @@ using Vektor::Vector3;
 constexpr std::string_view generatorName = "mt19937";
 // std::mt19937 streams its 624 words and then its position among them.
 constexpr std::size_t generatorWords = 624;
-// Deeper than root → camera → frame → origin means the file is not ours;
-// the limit keeps a file of nested brackets from eating the memory.
-constexpr int deepestNesting = 5;
+// Particles may be anywhere a float reaches: a run can take them there
+// before its step stops at a value that is not finite. The views are
+// bounded: the camera's eye stays at the distance it starts at, and the
+// flat view's frame is set by the window's axis gauge, within a few hundred
+// units; the bounds keep their drawing finite.
+constexpr double anyFloat = 3.4028234663852886e38;
+constexpr double farthestEye = 1e9;
+constexpr double largestFlatFrameComponent = 1e6;
 
 // ---- writing ------------------------------------------------------------
 
@@ -108,6 +114,16 @@ std::string join(const std::string &where, const std::string &key) {
   return where.empty() ? key : where + "." + key;
 }
 
+// A value of the file as a message repeats it: short and escaped.
+std::string shown(const StateJson &value) {
+  if (value.is_string())
+    return quote(value.get_ref<const std::string &>());
+  const std::string text = value.dump();
+  return text.size() <= longestQuote
+             ? printable(text)
+             : printable(text.substr(0, longestQuote)) + "...";
+}
+
 // `keys` must all be there; `optionalKeys` may be.
 void expectObject(const StateJson &value, const std::string &where,
                   std::initializer_list<const char *> keys,
@@ -120,7 +136,7 @@ void expectObject(const StateJson &value, const std::string &where,
       for (const char *key : list)
         known |= item.key() == key;
     if (!known)
-      fail(where, "unknown field \"" + item.key() + "\"");
+      fail(where, "unknown field " + quote(item.key()));
   }
   for (const char *key : keys)
     if (!value.contains(key))
@@ -156,7 +172,7 @@ std::int64_t readInteger(const StateJson &value, std::int64_t lowest,
   if (tooLarge || v < lowest || v > highest)
     fail(where, "expected a whole number from " + std::to_string(lowest) +
                     " to " + std::to_string(highest) + ", found " +
-                    value.dump());
+                    shown(value));
   return v;
 }
 
@@ -167,30 +183,46 @@ bool readBool(const StateJson &value, const std::string &where) {
   return value.get<bool>();
 }
 
-Vector3 readVector(const StateJson &value, const std::string &where) {
+// Components beyond ±largest are refused: the bound is stated in the
+// message.
+Vector3 readVector(const StateJson &value, const std::string &where,
+                   double largest = anyFloat) {
   if (expectArray(value, where).size() != 3)
     fail(where, "expected 3 numbers, found " + std::to_string(value.size()));
-  return {readFloat(value[0], where + "[0]"),
-          readFloat(value[1], where + "[1]"),
-          readFloat(value[2], where + "[2]")};
+  float v[3];
+  for (int k = 0; k < 3; ++k) {
+    const std::string component = where + "[" + std::to_string(k) + "]";
+    v[k] = readFloat(value[k], component);
+    if (largest < anyFloat && !(std::fabs(double(v[k])) <= largest))
+      fail(component, "beyond the bound of " + shown(StateJson(largest)) +
+                          " of this program, found " + shown(value[k]));
+  }
+  return {v[0], v[1], v[2]};
 }
 
-CoordFrame readFrame(const StateJson &value, const std::string &where) {
+CoordFrame readFrame(const StateJson &value, const std::string &where,
+                     double largest) {
   expectObject(value, where, {"origin", "ex", "ey", "ez"});
-  return {readVector(value["origin"], join(where, "origin")),
-          readVector(value["ex"], join(where, "ex")),
-          readVector(value["ey"], join(where, "ey")),
-          readVector(value["ez"], join(where, "ez"))};
+  return {readVector(value["origin"], join(where, "origin"), largest),
+          readVector(value["ex"], join(where, "ex"), largest),
+          readVector(value["ey"], join(where, "ey"), largest),
+          readVector(value["ez"], join(where, "ez"), largest)};
 }
 
 double length(const Vector3 &v) {
   return std::sqrt(double(v.x) * v.x + double(v.y) * v.y + double(v.z) * v.z);
 }
 
-// The camera's axes stay of unit length under its turns, and its eye keeps
-// away from the centre it looks at; anything else cannot be looked through.
+double cosineBetween(const Vector3 &a, const Vector3 &b) {
+  return (double(a.x) * b.x + double(a.y) * b.y + double(a.z) * b.z) /
+         (length(a) * length(b));
+}
+
+// The camera's axes stay of unit length and at right angles under its
+// turns, and its eye keeps away from the centre it looks at; anything else
+// cannot be looked through.
 CoordFrame readCameraFrame(const StateJson &value, const std::string &where) {
-  const CoordFrame frame = readFrame(value, where);
+  const CoordFrame frame = readFrame(value, where, farthestEye);
   const std::pair<const char *, Vector3> axes[] = {
       {"ex", frame.ex}, {"ey", frame.ey}, {"ez", frame.ez}};
   for (const auto &[name, axis] : axes) {
@@ -198,6 +230,11 @@ CoordFrame readCameraFrame(const StateJson &value, const std::string &where) {
     if (!(l > 0.5 && l < 2))
       fail(join(where, name), "a camera axis must be of about unit length");
   }
+  for (int a = 0; a < 3; ++a)
+    for (int b = a + 1; b < 3; ++b)
+      if (!(std::fabs(cosineBetween(axes[a].second, axes[b].second)) < 0.5))
+        fail(where, std::string("the camera axes ") + axes[a].first + " and " +
+                        axes[b].first + " must be at about right angles");
   if (!(length(frame.origin) >= 1))
     fail(join(where, "origin"), "the eye must not sit at the centre");
   return frame;
@@ -208,7 +245,7 @@ void readFormat(const StateJson &root) {
     fail("", "not a springshell state file (no \"format\" field)");
   const StateJson &format = root["format"];
   if (!format.is_string() || format.get<std::string>() != stateFormatName)
-    fail("", "not a springshell state file (format " + format.dump() +
+    fail("", "not a springshell state file (format " + shown(format) +
                  ", expected \"" + std::string(stateFormatName) + "\")");
   if (!root.contains("version"))
     fail("", "missing field \"version\"");
@@ -216,7 +253,7 @@ void readFormat(const StateJson &root) {
   if (version.is_number_integer() &&
       version.get<std::int64_t>() > stateFormatVersion)
     fail("version", "written by a newer springshell (format version " +
-                        version.dump() + "; this program reads version " +
+                        shown(version) + "; this program reads version " +
                         std::to_string(stateFormatVersion) + ")");
   readInteger(version, stateFormatVersion, stateFormatVersion, "version");
 }
@@ -226,7 +263,7 @@ void readRandom(const StateJson &value, SimulationState &sim) {
   const StateJson &generator = value["generator"];
   if (!generator.is_string() || generator.get<std::string>() != generatorName)
     fail("random.generator", "expected \"" + std::string(generatorName) +
-                                 "\", found " + generator.dump());
+                                 "\", found " + shown(generator));
   const StateJson &words = expectArray(value["state"], "random.state");
   if (words.size() != generatorWords + 1)
     fail("random.state", "expected " + std::to_string(generatorWords + 1) +
@@ -320,7 +357,8 @@ void readRun(const StateJson &root, SimulationState &sim, ViewSettings &view) {
                {"format", "version", "stepCount", "paused", "pendingKick",
                 "attractionMode", "random", "camera", "flatFrame", "particles",
                 "triangles"});
-  sim.stepCount = readInteger(root["stepCount"], 0, INT64_MAX, "stepCount");
+  sim.stepCount =
+      readInteger(root["stepCount"], 0, largestStepCount, "stepCount");
   sim.paused = readBool(root["paused"], "paused");
   sim.shakeRequested = readBool(root["pendingKick"], "pendingKick");
   sim.attractionMode = static_cast<physik::AttractionMode>(
@@ -334,7 +372,7 @@ void readRun(const StateJson &root, SimulationState &sim, ViewSettings &view) {
   if (!(view.fieldOfView >= smallestFieldOfView &&
         view.fieldOfView <= largestFieldOfView))
     fail("camera.fieldOfView",
-         "expected 10 to 160 degrees, found " + camera["fieldOfView"].dump());
+         "expected 10 to 160 degrees, found " + shown(camera["fieldOfView"]));
   // Files from before the plane was kept open with the start-up projection's.
   view.nearPlane = camera.contains("nearPlane")
                        ? readFloat(camera["nearPlane"], "camera.nearPlane")
@@ -342,8 +380,11 @@ void readRun(const StateJson &root, SimulationState &sim, ViewSettings &view) {
   if (!(view.nearPlane > 0 && view.nearPlane < view::startUpFarPlane))
     fail("camera.nearPlane",
          "expected more than 0 and less than 10000, found " +
-             camera["nearPlane"].dump());
-  view.flatFrame = readFrame(root["flatFrame"], "flatFrame");
+             shown(camera["nearPlane"]));
+  // Zero or parallel axes are what the axis gauge can make: they flatten
+  // the picture, which is all they do.
+  view.flatFrame =
+      readFrame(root["flatFrame"], "flatFrame", largestFlatFrameComponent);
 
   const StateJson &particles =
       expectTable(root, "particles", physik::maxParticles);
@@ -357,50 +398,6 @@ void readRun(const StateJson &root, SimulationState &sim, ViewSettings &view) {
   sim.triangleCount = static_cast<std::int32_t>(triangles.size());
   for (int t = 1; t <= sim.triangleCount; ++t)
     readTriangle(triangles[t - 1], t, sim);
-}
-
-// Refuses nesting deeper than a state file has and keys given twice (which
-// the parser would quietly let the last one win).
-class ParseGuard {
-public:
-  bool operator()(int, nlohmann::detail::parse_event_t event,
-                  StateJson &parsed) {
-    using Event = nlohmann::detail::parse_event_t;
-    switch (event) {
-    case Event::object_start:
-      keys_.emplace_back();
-      [[fallthrough]];
-    case Event::array_start:
-      if (++depth_ > deepestNesting)
-        throw Problem{"nested deeper than a state file is"};
-      break;
-    case Event::object_end:
-      keys_.pop_back();
-      [[fallthrough]];
-    case Event::array_end:
-      --depth_;
-      break;
-    case Event::key:
-      if (!keys_.back().insert(parsed.get<std::string>()).second)
-        throw Problem{"the field \"" + parsed.get<std::string>() +
-                      "\" is given twice in one object"};
-      break;
-    case Event::value:
-      break;
-    }
-    return true;
-  }
-
-private:
-  int depth_ = 0;
-  std::vector<std::set<std::string>> keys_;
-};
-
-// nlohmann's messages start with "[json.exception.parse_error.101] ".
-std::string parserMessage(const std::exception &e) {
-  std::string what = e.what();
-  const auto bracket = what.find("] ");
-  return bracket == std::string::npos ? what : what.substr(bracket + 2);
 }
 
 } // namespace
@@ -438,23 +435,17 @@ LoadedRun parseStateFile(std::string_view text, std::string_view fileName) {
   LoadedRun run;
   auto sim = std::make_unique<SimulationState>();
   try {
-    StateJson root;
-    try {
-      root = StateJson::parse(text.begin(), text.end(), ParseGuard{});
-    } catch (const nlohmann::json::parse_error &e) {
-      const bool atEnd =
-          std::string_view(e.what()).find("unexpected end of input") !=
-          std::string_view::npos;
-      throw Problem{(atEnd ? "ends before its JSON does (truncated?): "
-                           : "not valid JSON: ") +
-                    parserMessage(e)};
-    } catch (const nlohmann::json::exception &e) {
-      // A number beyond the range of a float, for one.
-      throw Problem{"not readable JSON: " + parserMessage(e)};
-    }
+    if (std::string shape = checkStateFileShape(text); !shape.empty())
+      throw Problem{std::move(shape)};
+    // The text has passed the parser once, so this parse does not fail.
+    const StateJson root = StateJson::parse(text.begin(), text.end());
     readRun(root, *sim, run.view);
   } catch (const Problem &problem) {
-    run.error = std::string(fileName) + ": " + problem.what;
+    run.error = printable(fileName) + ": " + problem.what;
+    return run;
+  } catch (const nlohmann::json::exception &e) {
+    run.error = printable(fileName) +
+                ": not readable JSON: " + quote(e.what(), 2 * longestQuote);
     return run;
   }
   // What the file does not hold is as start-up leaves it.

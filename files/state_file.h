@@ -8,6 +8,7 @@
 #include "simulation/state.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +20,11 @@ inline constexpr int stateFormatVersion = 1;
 // Well above the largest state (1000 particles all joined to each other,
 // 30 000 triangles: about 6 MB); anything larger is refused unread.
 inline constexpr std::size_t largestStateFile = 16u << 20;
+// The step count stays below 2^53, where a double still holds every whole
+// number (the time of a step is formed in double): at 100 steps a second, a
+// run gets there in 2.8 million years. Files, --steps and the step loop
+// keep to it.
+inline constexpr std::int64_t largestStepCount = (std::int64_t{1} << 53) - 1;
 
 // The file's text. Saving it, opening it and saving again gives the same
 // text.

@@ -1,12 +1,16 @@
 #include "files/trajectory.h"
 
 #include "files/float_text.h"
+#include "files/message_text.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
+#include <limits>
+#include <unistd.h>
 
 namespace files {
 
@@ -20,8 +24,12 @@ float cellHeight(const physik::SimulationState &sim) {
   for (int i = 1; i <= sim.particleCount; ++i)
     farthest =
         std::max(farthest, std::fabs(double(sim.particles[i].position.z)));
+  // Positions may reach the float's range; the cell then stops at its end,
+  // so that the file holds no infinity.
   const double height = std::ceil(2 * farthest / 100) * 100;
-  return static_cast<float>(std::max(height, double(trajectoryCellWidth)));
+  return static_cast<float>(
+      std::clamp(height, double(trajectoryCellWidth),
+                 double(std::numeric_limits<float>::max())));
 }
 
 } // namespace
@@ -33,15 +41,17 @@ std::string TrajectoryWriter::open(const std::string &path) {
   path_ = path;
   error_.clear();
   writeFailed_ = false;
-  file_ = std::fopen(path.c_str(), "w");
-  if (file_ == nullptr)
-    error_ = path + ": cannot create it: " + std::strerror(errno);
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd_ < 0)
+    error_ = printable(path) + ": cannot create it: " + std::strerror(errno);
+  // The two header lines and a line for each particle.
+  frame_.reserve((physik::maxParticles + 2) * line_.size());
   return error_;
 }
 
 void TrajectoryWriter::failed() {
   if (!writeFailed_)
-    error_ = path_ + ": write failed: " + std::strerror(errno);
+    error_ = printable(path_) + ": write failed: " + std::strerror(errno);
   writeFailed_ = true;
 }
 
@@ -77,15 +87,14 @@ void TrajectoryWriter::putInteger(long long v) {
 
 void TrajectoryWriter::flushLine() {
   put("\n", 1);
-  if (!writeFailed_ &&
-      std::fwrite(line_.data(), 1, lineSize_, file_) != lineSize_)
-    failed();
+  frame_.insert(frame_.end(), line_.data(), line_.data() + lineSize_);
   lineSize_ = 0;
 }
 
 bool TrajectoryWriter::writeFrame(const physik::SimulationState &sim) {
-  if (file_ == nullptr || writeFailed_)
+  if (fd_ < 0 || writeFailed_)
     return false;
+  frame_.clear();
   putInteger(sim.particleCount);
   flushLine();
   putText("Lattice=\"");
@@ -109,6 +118,22 @@ bool TrajectoryWriter::writeFrame(const physik::SimulationState &sim) {
     }
     flushLine();
   }
+  // One call for the whole frame; a regular file takes it whole unless the
+  // disk is full.
+  std::size_t done = 0;
+  while (done < frame_.size()) {
+    const ssize_t written =
+        ::write(fd_, frame_.data() + done, frame_.size() - done);
+    if (written < 0 && errno == EINTR)
+      continue;
+    if (written <= 0) {
+      if (written == 0)
+        errno = ENOSPC;
+      failed();
+      break;
+    }
+    done += static_cast<std::size_t>(written);
+  }
   if (writeFailed_) {
     close();
     return false;
@@ -117,13 +142,11 @@ bool TrajectoryWriter::writeFrame(const physik::SimulationState &sim) {
 }
 
 std::string TrajectoryWriter::close() {
-  if (file_ == nullptr)
+  if (fd_ < 0)
     return error_;
-  if (std::fflush(file_) != 0)
+  if (::close(fd_) != 0 && !writeFailed_)
     failed();
-  if (std::fclose(file_) != 0 && !writeFailed_)
-    failed();
-  file_ = nullptr;
+  fd_ = -1;
   return error_;
 }
 

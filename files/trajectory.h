@@ -8,8 +8,8 @@
 #include "simulation/state.h"
 
 #include <array>
-#include <cstdio>
 #include <string>
+#include <vector>
 
 namespace files {
 
@@ -23,7 +23,9 @@ inline constexpr float trajectoryCellWidth = 500;
 // column is the step count times this.
 inline constexpr double secondsPerStep = 0.01;
 
-// Owns the open file. Writing a frame allocates nothing.
+// Owns the open file. Writing a frame allocates nothing, and each frame
+// goes to the file in one write, so that even a killed run leaves whole
+// frames only.
 class TrajectoryWriter {
 public:
   TrajectoryWriter() = default;
@@ -34,7 +36,7 @@ public:
   // Creates or empties the file. Returns an empty string or what went
   // wrong, naming the file.
   std::string open(const std::string &path);
-  bool isOpen() const { return file_ != nullptr; }
+  bool isOpen() const { return fd_ >= 0; }
   // Appends the state as one frame. False once a write has failed; the
   // file is then closed and error() says why.
   bool writeFrame(const physik::SimulationState &sim);
@@ -52,13 +54,15 @@ private:
   void flushLine();
   void failed();
 
-  std::FILE *file_ = nullptr;
+  int fd_ = -1;
   std::string path_;
   std::string error_;
   bool writeFailed_ = false;
-  // One line is assembled here, then written.
+  // One line is assembled here, then added to the frame, which is written
+  // whole; the frame's room is taken when the file opens.
   std::array<char, 512> line_{};
   std::size_t lineSize_ = 0;
+  std::vector<char> frame_;
 };
 
 } // namespace files

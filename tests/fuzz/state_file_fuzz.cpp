@@ -1,6 +1,8 @@
 // libFuzzer target of the state file's loader: any bytes either are refused
-// with a one-line message naming the file, or give a run that saves to a
-// file which opens to the same run and saves to the same text again.
+// with a short one-line message naming the file, with no control character
+// of the input in it, or give a run that saves to a file which opens to the
+// same run and saves to the same text again.
+#include "files/message_text.h"
 #include "files/state_file.h"
 
 #include <cstdint>
@@ -14,8 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data,
   const std::string_view text(reinterpret_cast<const char *>(data), size);
   const files::LoadedRun run = files::parseStateFile(text, "fuzz.json");
   if (!run.ok()) {
+    // A quote of the file is a few dozen characters, four bytes each at
+    // most once escaped; the rest of a message is the loader's own words.
+    constexpr std::size_t longestMessage = 400;
     if (run.error.rfind("fuzz.json: ", 0) != 0 ||
-        run.error.find('\n') != std::string::npos) {
+        run.error.size() > longestMessage ||
+        !files::isOneCleanLine(run.error)) {
       std::fprintf(stderr, "bad message: %s\n", run.error.c_str());
       std::abort();
     }

@@ -71,6 +71,25 @@ inline std::vector<BadStateFile> badStateFiles() {
          return replaceFirst(good, "\"position\":[", "\"position\":[1e39,");
        },
        "number overflow"},
+      // Refused at the first count beyond a state file's, however large.
+      {"MillionEmptyParticles",
+       [](const std::string &) {
+         std::string text = R"({"format":"springshell-state","particles":[{})";
+         for (int k = 1; k < 1000000; ++k)
+           text += ",{}";
+         return text + "]}";
+       },
+       "more than the 1000 the program holds"},
+      {"TrailingNul",
+       [](const std::string &good) { return good + std::string(1, '\0'); },
+       "NUL byte"},
+      {"StepCountOfTwoToTheFiftyThree",
+       edited([](J &j) { j["stepCount"] = std::int64_t{1} << 53; }),
+       "stepCount: expected a whole number from 0 to 9007199254740991"},
+      {"CameraOfParallelAxes", edited([](J &j) {
+         j["camera"]["frame"]["ez"] = j["camera"]["frame"]["ey"];
+       }),
+       "the camera axes ey and ez must be at about right angles"},
       {"DeepNesting",
        literally(std::string(100000, '[') + std::string(100000, ']')),
        "nested deeper"},
