@@ -1,5 +1,8 @@
 #include "cli/command_line.h"
 
+#include "files/message_text.h"
+#include "files/state_file.h"
+
 #include <QCommandLineParser>
 
 #include <charconv>
@@ -12,6 +15,12 @@ namespace {
 struct BadUsage {
   std::string what;
 };
+
+// The arguments reach the parser as Latin-1, one character per byte, so
+// that a name's bytes come back unchanged whatever they are.
+std::string bytesOf(const QString &argument) {
+  return argument.toLatin1().toStdString();
+}
 
 // Digits only: no sign, no spaces, no hex, nothing after them.
 std::int64_t wholeNumber(const QCommandLineParser &parser, const char *name,
@@ -27,7 +36,7 @@ std::int64_t wholeNumber(const QCommandLineParser &parser, const char *name,
       value > highest)
     throw BadUsage{"--" + std::string(name) + " takes a whole number from " +
                    std::to_string(lowest) + " to " + std::to_string(highest) +
-                   ", not '" + text + "'"};
+                   ", not " + files::quote(text)};
   return value;
 }
 
@@ -35,7 +44,7 @@ std::string fileValue(const QCommandLineParser &parser, const char *name) {
   const QString value = parser.value(QString::fromLatin1(name));
   if (value.isEmpty())
     throw BadUsage{"--" + std::string(name) + " takes a file name"};
-  return value.toLocal8Bit().toStdString();
+  return bytesOf(value);
 }
 
 void readOptions(const QCommandLineParser &parser, CommandLine &line) {
@@ -49,7 +58,7 @@ void readOptions(const QCommandLineParser &parser, CommandLine &line) {
   if (files.size() == 1) {
     if (files.front().isEmpty())
       throw BadUsage{"the state file's name is empty"};
-    line.start.stateFile = files.front().toLocal8Bit().toStdString();
+    line.start.stateFile = bytesOf(files.front());
   }
   if (isSet("seed"))
     line.start.seed = static_cast<std::uint32_t>(wholeNumber(
@@ -71,11 +80,11 @@ void readOptions(const QCommandLineParser &parser, CommandLine &line) {
   if (!isSet("steps"))
     throw BadUsage{"--headless needs --steps N"};
   run::HeadlessOptions &run = line.headless;
-  run.plan.steps =
-      wholeNumber(parser, "steps", 0, std::numeric_limits<std::int64_t>::max());
+  // Counts of steps stay where the step count can go.
+  const std::int64_t most = files::largestStepCount;
+  run.plan.steps = wholeNumber(parser, "steps", 0, most);
   if (isSet("kick-every"))
-    run.plan.kickEvery = wholeNumber(parser, "kick-every", 1,
-                                     std::numeric_limits<std::int64_t>::max());
+    run.plan.kickEvery = wholeNumber(parser, "kick-every", 1, most);
   if (isSet("save"))
     run.saveFile = fileValue(parser, "save");
   if (isSet("every") && !isSet("trajectory"))
@@ -83,8 +92,7 @@ void readOptions(const QCommandLineParser &parser, CommandLine &line) {
   if (isSet("trajectory")) {
     run.trajectoryFile = fileValue(parser, "trajectory");
     if (isSet("every"))
-      run.trajectoryEvery = wholeNumber(
-          parser, "every", 1, std::numeric_limits<std::int64_t>::max());
+      run.trajectoryEvery = wholeNumber(parser, "every", 1, most);
   }
   if (isSet("screenshot"))
     run.screenshotFile = fileValue(parser, "screenshot");
@@ -135,10 +143,12 @@ CommandLine parseCommandLine(const QStringList &arguments) {
   CommandLine line;
   if (!parser.parse(arguments)) {
     line.action = Action::badUsage;
-    line.text = parser.errorText().toStdString() + " (see --help)";
+    line.text = files::printable(bytesOf(parser.errorText())) + " (see --help)";
     return line;
   }
-  if (parser.isSet(help)) {
+  // --help-all (which the help lists) also tells Qt's own options; without
+  // an application there are none, so it is --help.
+  if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
     line.action = Action::help;
     // Without a QCoreApplication the parser does not know the program's
     // name.
@@ -172,7 +182,7 @@ CommandLine parseCommandLine(const QStringList &arguments) {
 QStringList argumentList(int argc, const char *const *argv) {
   QStringList arguments;
   for (int k = 0; k < argc; ++k)
-    arguments << QString::fromLocal8Bit(argv[k]);
+    arguments << QString::fromLatin1(argv[k]);
   return arguments;
 }
 

@@ -1,9 +1,16 @@
 #include "run/headless_run.h"
 
+#include "cli/stop_signals.h"
+#include "files/output_paths.h"
+#include "files/state_file.h"
 #include "run/run.h"
 #include "simulation/time_step.h"
 
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace run {
 
@@ -26,23 +33,102 @@ bool failed(std::ostream &err, const std::string &error) {
   return true;
 }
 
+// The outputs of the run, checked before the first step: none may be the
+// state file the run starts from or another output, and the two written at
+// the end must be files that can be replaced (the trajectory and the
+// energies are created before the first step; they may also be a pipe or a
+// device). Returns an exit code, exitDone when all is well.
+int checkOutputs(const HeadlessOptions &options, std::ostream &err) {
+  std::vector<files::NamedOutput> outputs;
+  for (const auto &[option, path] :
+       {std::pair{"save", &options.saveFile},
+        std::pair{"trajectory", &options.trajectoryFile},
+        std::pair{"screenshot", &options.screenshotFile},
+        std::pair{"energies", &options.energiesFile}})
+    if (!path->empty())
+      outputs.push_back({option, *path});
+  if (failed(err, files::sameFileProblem(options.start.stateFile, outputs)))
+    return exitBadUsage;
+  for (const std::string *path : {&options.saveFile, &options.screenshotFile}) {
+    if (path->empty())
+      continue;
+    std::string error;
+    const std::string target = files::resolveWriteTarget(*path, error);
+    if (error.empty())
+      error = files::writeTargetProblem(target, *path);
+    if (failed(err, error))
+      return exitWriteFailed;
+  }
+  return exitDone;
+}
+
+// The regular files the run has written so far, removed when the run
+// fails, so that a failed run leaves no output at all (a pipe or a device
+// is left alone).
+class WrittenOutputs {
+public:
+  void add(const std::string &path) {
+    std::string error;
+    const std::string target = files::resolveWriteTarget(path, error);
+    if (!target.empty())
+      targets_.push_back(target);
+  }
+  void removeAll() {
+    for (const std::string &target : targets_) {
+      struct stat info {};
+      if (::lstat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        ::unlink(target.c_str());
+    }
+    targets_.clear();
+  }
+
+private:
+  std::vector<std::string> targets_;
+};
+
 } // namespace
 
 int runHeadless(const HeadlessOptions &options, Screenshooter *shooter,
                 std::ostream &err) {
+  // Held back from the start; asked for after every step.
+  cli::StopSignals signals;
   physik::NoMessages messages;
   Run run(messages);
   if (failed(err, run.start(options.start)))
     return exitBadInput;
+  const std::int64_t stepCount = run.state().stepCount;
+  if (options.plan.steps > files::largestStepCount - stepCount) {
+    say(err, "--steps " + std::to_string(options.plan.steps) +
+                 " would take the step count of " + std::to_string(stepCount) +
+                 " beyond " + std::to_string(files::largestStepCount));
+    return exitBadUsage;
+  }
+  if (const int code = checkOutputs(options, err); code != exitDone)
+    return code;
+  WrittenOutputs written;
+  const auto fails = [&](const std::string &error) {
+    if (!failed(err, error))
+      return false;
+    written.removeAll();
+    return true;
+  };
+
   const bool trajectory = !options.trajectoryFile.empty();
   const bool energies = !options.energiesFile.empty();
-  if (trajectory && failed(err, run.startTrajectory(options.trajectoryFile)))
-    return exitWriteFailed;
-  if (energies && failed(err, run.startEnergies(options.energiesFile)))
-    return exitWriteFailed;
+  if (trajectory) {
+    written.add(options.trajectoryFile);
+    if (fails(run.startTrajectory(options.trajectoryFile)))
+      return exitWriteFailed;
+  }
+  if (energies) {
+    written.add(options.energiesFile);
+    if (fails(run.startEnergies(options.energiesFile)))
+      return exitWriteFailed;
+  }
 
   bool stopped = false;
-  for (std::int64_t k = 1; k <= options.plan.steps; ++k) {
+  int signal = 0;
+  for (std::int64_t k = 1; k <= options.plan.steps && signal == 0; ++k) {
     if (options.plan.kickEvery > 0 && k % options.plan.kickEvery == 0)
       run.kick();
     if (run.step() == physik::StepOutcome::stoppedNonFinite) {
@@ -51,19 +137,39 @@ int runHeadless(const HeadlessOptions &options, Screenshooter *shooter,
       break;
     }
     if (trajectory && k % options.trajectoryEvery == 0 &&
-        failed(err, run.recordFrame()))
+        fails(run.recordFrame()))
       return exitWriteFailed;
-    if (energies && failed(err, run.recordEnergies()))
+    if (energies && fails(run.recordEnergies()))
       return exitWriteFailed;
+    signal = signals.take();
   }
-  if (failed(err, run.stopEnergies()) || failed(err, run.stopTrajectory()))
+  if (fails(run.stopEnergies()) || fails(run.stopTrajectory()))
     return exitWriteFailed;
+  if (signal != 0) {
+    // The outputs hold every step up to this one, whole; the state at the
+    // end is not saved, nor drawn.
+    say(err,
+        std::string("stopped by ") + cli::signalName(signal) + " after step " +
+            std::to_string(run.state().stepCount) +
+            (trajectory || energies ? "; the outputs so far are closed" : "") +
+            (options.saveFile.empty() && options.screenshotFile.empty()
+                 ? ""
+                 : "; nothing saved"));
+    return exitBySignal + signal;
+  }
 
-  if (!options.saveFile.empty() && failed(err, run.save(options.saveFile)))
-    return exitWriteFailed;
+  if (!options.saveFile.empty()) {
+    // A file it replaced is not brought back; a new one goes again.
+    struct stat before {};
+    const bool isNew = ::stat(options.saveFile.c_str(), &before) != 0;
+    if (fails(run.save(options.saveFile)))
+      return exitWriteFailed;
+    if (isNew)
+      written.add(options.saveFile);
+  }
   if (!options.screenshotFile.empty() && shooter != nullptr &&
-      failed(err, shooter->writeScreenshot(run.state(), run.views(),
-                                           options.screenshotFile)))
+      fails(shooter->writeScreenshot(run.state(), run.views(),
+                                     options.screenshotFile)))
     return exitWriteFailed;
   return stopped ? exitStoppedNonFinite : exitDone;
 }

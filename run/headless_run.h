@@ -22,6 +22,9 @@ enum ExitCode : int {
   // The run stopped early at a step that would have given a value that is
   // not finite (what was asked is still written, from the last good step).
   exitStoppedNonFinite = 5,
+  // A stop signal ended the run: this plus the signal's number; the
+  // program then ends as the signal would (cli::endAsBy).
+  exitBySignal = 128,
 };
 
 struct StepPlan {
@@ -52,7 +55,10 @@ public:
                                       const std::string &path) = 0;
 };
 
-// `shooter` may be null when no screenshot is asked for.
+// `shooter` may be null when no screenshot is asked for. Every output is
+// checked before the first step; a run that fails removes what it wrote.
+// SIGINT, SIGTERM and SIGHUP end the run after the step they come in, with
+// its outputs closed as whole files.
 int runHeadless(const HeadlessOptions &options, Screenshooter *shooter,
                 std::ostream &err);
 

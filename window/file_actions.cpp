@@ -33,10 +33,10 @@ FileActions::FileActions(SimulationForm &form, physik::Messages &messages)
 void FileActions::tell(const std::string &text) { messages_.showMessage(text); }
 
 void FileActions::save() {
-  if (currentFile_.isEmpty())
+  if (currentPath_.empty())
     saveAs();
-  else
-    saveTo(currentFile_);
+  else if (saveToPath(currentPath_))
+    currentFile_ = QString::fromLocal8Bit(currentPath_.c_str());
 }
 
 void FileActions::saveAs() {
@@ -68,13 +68,20 @@ void FileActions::screenshot() {
 }
 
 bool FileActions::saveTo(const QString &path) {
+  if (!saveToPath(toLocal(path)))
+    return false;
+  currentFile_ = path;
+  return true;
+}
+
+bool FileActions::saveToPath(const std::string &path) {
   const std::string error =
-      files::saveStateFile(toLocal(path), form_.sim(), form_.viewSettings());
+      files::saveStateFile(path, form_.sim(), form_.viewSettings());
   if (!error.empty()) {
     tell(error);
     return false;
   }
-  currentFile_ = path;
+  currentPath_ = path;
   return true;
 }
 
@@ -87,6 +94,7 @@ bool FileActions::openFrom(const QString &path) {
   // A recording goes on into the same file, from the opened run on.
   form_.replaceRun(std::move(loaded.sim), loaded.view);
   currentFile_ = path;
+  currentPath_ = toLocal(path);
   return true;
 }
 
@@ -163,6 +171,7 @@ void FileActions::applyStart(run::Start start) {
       start.opened->attractionMode = *options.mode;
     form_.replaceRun(std::move(start.opened), start.views);
     currentFile_ = QString::fromLocal8Bit(options.stateFile.c_str());
+    currentPath_ = options.stateFile;
     return;
   }
   if (options.seed)

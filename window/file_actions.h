@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 class QWidget;
 class SimulationForm;
@@ -62,11 +63,15 @@ public:
 
 private:
   void tell(const std::string &text);
+  bool saveToPath(const std::string &path);
 
   SimulationForm &form_;
   physik::Messages &messages_;
   FileChooser chooseFile_;
   QString currentFile_;
+  // The same as bytes, as the system names the file: a name from the
+  // command line need not be valid text.
+  std::string currentPath_;
   files::TrajectoryWriter trajectory_;
   std::int64_t lastRecordedStep_ = -1;
 };

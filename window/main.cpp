@@ -1,4 +1,5 @@
 #include "cli/command_line.h"
+#include "cli/stop_signals.h"
 #include "headless/headless_screenshot.h"
 #include "run/headless_run.h"
 #include "run/start.h"
@@ -9,6 +10,7 @@
 #include "window/surface_format.h"
 
 #include <QApplication>
+#include <QSocketNotifier>
 
 #include <iostream>
 
@@ -27,7 +29,10 @@ int main(int argc, char **argv) {
     return run::exitBadUsage;
   case cli::Action::headless: {
     headless::HeadlessScreenshooter screenshooter;
-    return run::runHeadless(line.headless, &screenshooter, std::cerr);
+    const int code = run::runHeadless(line.headless, &screenshooter, std::cerr);
+    if (code > run::exitBySignal)
+      cli::endAsBy(code - run::exitBySignal);
+    return code;
   }
   case cli::Action::window:
     break;
@@ -38,6 +43,9 @@ int main(int argc, char **argv) {
     return run::exitBadInput;
   }
 
+  // Held back from here on in every thread; the event loop hears of them
+  // between ticks, so that a recording ends on a whole frame.
+  cli::StopSignals stopSignals;
   // The GL format must be the default before the application exists.
   setDefaultSurfaceFormat();
   const std::unique_ptr<QApplication> application = openApplication(argc, argv);
@@ -46,5 +54,21 @@ int main(int argc, char **argv) {
   messages.setParent(&form);
   form.show();
   form.fileActions().applyStart(std::move(start));
-  return application->exec();
+  int stoppedBy = 0;
+  QSocketNotifier signalNotifier(stopSignals.descriptor(),
+                                 QSocketNotifier::Read);
+  QObject::connect(&signalNotifier, &QSocketNotifier::activated, [&] {
+    stoppedBy = stopSignals.take();
+    if (stoppedBy == 0)
+      return;
+    const bool recording = form.fileActions().isRecording();
+    form.fileActions().stopRecording();
+    std::cerr << "springshell: stopped by " << cli::signalName(stoppedBy)
+              << (recording ? "; the trajectory is closed" : "") << '\n';
+    application->exit(run::exitBySignal + stoppedBy);
+  });
+  const int code = application->exec();
+  if (stoppedBy != 0)
+    cli::endAsBy(stoppedBy);
+  return code;
 }

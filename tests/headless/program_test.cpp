@@ -1,6 +1,7 @@
 // The program itself, started as a script would start it, without a
 // display: its exit codes and the one line it writes on a failure.
 #include "files/state_file.h"
+#include "tests/support/program_run.h"
 #include "tests/support/sample_runs.h"
 #include "tests/support/scratch_folder.h"
 
@@ -15,30 +16,8 @@ namespace {
 
 using testsupport::contentsOf;
 
-struct Outcome {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-Outcome runProgram(const std::string &arguments) {
-  const std::string dir = testsupport::scratchFolder();
-  const std::string out = dir + "program_test.out",
-                    err = dir + "program_test.err";
-  // No display at all: a headless run and every failure before the window
-  // must not need one.
-  const std::string command =
-      "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
-      std::string(SPRINGSHELL_PROGRAM) + " " + arguments + " >" + out + " 2>" +
-      err + " </dev/null";
-  const int status = std::system(command.c_str());
-  Outcome outcome;
-  outcome.exitCode =
-      WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  outcome.out = contentsOf(out);
-  outcome.err = contentsOf(err);
-  return outcome;
-}
+using testsupport::Outcome;
+using testsupport::runProgram;
 
 struct ProgramCase {
   const char *name;

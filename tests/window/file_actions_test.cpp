@@ -242,11 +242,9 @@ TEST_F(FileActionsTest, CtrlTRecordsAFrameForEveryStepUntilPressedAgain) {
   EXPECT_TRUE(messages.shown.empty());
 }
 
+// Each frame goes out in one write, so the first one already fails.
 TEST_F(FileActionsTest, RecordingOnAFullDiskStopsAndSaysSo) {
-  ASSERT_TRUE(actions().startRecording(QStringLiteral("/dev/full")));
-  testsupport::child<QPushButton>(*form, "pauseButton")->click();
-  for (int k = 0; k < 400 && actions().isRecording(); ++k)
-    form->tick();
+  EXPECT_FALSE(actions().startRecording(QStringLiteral("/dev/full")));
   EXPECT_FALSE(actions().isRecording());
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_NE(messages.shown[0].find("/dev/full: write failed"),
