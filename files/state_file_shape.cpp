@@ -21,6 +21,10 @@ constexpr std::size_t mostFields = 16;
 // The longest array at a place where a state file has no array at all:
 // the random generator's state, the longest of fixed length.
 constexpr std::size_t longestOtherArray = 625;
+// Far longer than any text or number a state file has ("springshell-state"
+// and numbers of at most 20 characters), so that the full reading never
+// copies a long one again.
+constexpr std::size_t longestToken = 256;
 
 // nlohmann's messages start with "[json.exception.parse_error.101] " and
 // may repeat any amount of the text; the repeated part is quoted short.
@@ -62,8 +66,10 @@ public:
   bool boolean(bool) { return value(); }
   bool number_integer(number_integer_t) { return value(); }
   bool number_unsigned(number_unsigned_t) { return value(); }
-  bool number_float(number_float_t, const string_t &) { return value(); }
-  bool string(string_t &) { return value(); }
+  bool number_float(number_float_t, const string_t &text) {
+    return fits(text, "a number") && value();
+  }
+  bool string(string_t &text) { return fits(text, "a text") && value(); }
   bool binary(binary_t &) { return value(); }
 
   bool start_object(std::size_t) {
@@ -75,6 +81,8 @@ public:
     return true;
   }
   bool key(string_t &key) {
+    if (!fits(key, "a field name"))
+      return false;
     Container &object = stack_.back();
     for (const std::string &seen : object.keys)
       if (seen == key)
@@ -119,6 +127,15 @@ private:
   bool refuse(const std::string &where, const std::string &what) {
     problem_ = where.empty() ? what : where + ": " + what;
     return false;
+  }
+
+  bool fits(const string_t &text, const char *what) {
+    if (text.size() <= longestToken)
+      return true;
+    return refuse(
+        nameOfNext(),
+        std::string(what) + " of more than " + std::to_string(longestToken) +
+            " characters, longer than any a state file has: " + quote(text));
   }
 
   // Every value, also a container's start, is one more element of the

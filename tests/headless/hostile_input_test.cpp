@@ -147,7 +147,7 @@ std::vector<HostileCase> hostileCases() {
                                  "\"" + std::string(1 << 20, 'x') + "\""));
          return d + "f.json" + steps;
        },
-       3, "not a springshell state file", nullptr},
+       3, "format: a text of more than 256 characters", nullptr},
       {"Files", "MegabyteNumber",
        [](const std::string &d) {
          write(d + "f.json",
