@@ -1,8 +1,9 @@
 // Drawing from the scene's client-side vertex arrays (OpenGL 1.1): every
-// frame and every pick. Mesa's selection mode keeps every vertex a context was
-// given between begin/end for as long as the context lives, so a view that
-// draws and picks every tick would grow without bound; vertices drawn from
-// arrays are not kept.
+// frame and every pick. Once a context has drawn vertices given between
+// begin/end in selection mode, Mesa keeps every such vertex of that context,
+// those of ordinary frames too, for as long as the context lives: a view that
+// drew and picked so every tick would grow by megabytes a second. Vertices
+// drawn from arrays are kept neither way.
 #pragma once
 
 #include "display/scene_items.h"
