@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QKeySequence>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QShortcut>
 
@@ -19,8 +20,9 @@ std::string toLocal(const QString &path) {
   return path.toLocal8Bit().toStdString();
 }
 
-QString recordingTitle(const QString &path) {
-  return QStringLiteral("Form1 - recording ") + path;
+QString fileName(const QString &path) {
+  const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+  return slash < 0 ? path : path.mid(slash + 1);
 }
 
 } // namespace
@@ -28,21 +30,67 @@ QString recordingTitle(const QString &path) {
 FileActions::FileActions(SimulationForm &form, physik::Messages &messages)
     : form_(form), messages_(messages), chooseFile_([&form](Request request) {
         return askForFile(&form, request);
+      }),
+      askClose_([this] {
+        return askBeforeClosing(&form_, unsaved_, isRecording());
       }) {}
+
+void FileActions::showTitle() {
+  QString title = QStringLiteral("Form1");
+  if (!currentFile_.isEmpty())
+    title += QStringLiteral(" - ") + fileName(currentFile_);
+  if (unsaved_)
+    title += QLatin1Char('*');
+  if (isRecording())
+    title += QStringLiteral(" - recording ") +
+             QString::fromLocal8Bit(trajectory_.path().c_str());
+  form_.setWindowTitle(title);
+}
+
+void FileActions::noteChange() {
+  // Only the first change after a save costs anything.
+  if (unsaved_)
+    return;
+  unsaved_ = true;
+  showTitle();
+}
+
+void FileActions::markSaved() {
+  unsaved_ = false;
+  showTitle();
+}
+
+bool FileActions::mayClose() {
+  if (unsaved_ || isRecording()) {
+    switch (askClose_()) {
+    case CloseAnswer::cancel:
+      return false;
+    case CloseAnswer::save:
+      if (!save())
+        return false;
+      break;
+    case CloseAnswer::discard:
+      break;
+    }
+  }
+  stopRecording();
+  return true;
+}
 
 void FileActions::tell(const std::string &text) { messages_.showMessage(text); }
 
-void FileActions::save() {
+bool FileActions::save() {
   if (currentPath_.empty())
-    saveAs();
-  else if (saveToPath(currentPath_))
-    currentFile_ = QString::fromLocal8Bit(currentPath_.c_str());
+    return saveAs();
+  if (!saveToPath(currentPath_))
+    return false;
+  currentFile_ = QString::fromLocal8Bit(currentPath_.c_str());
+  return true;
 }
 
-void FileActions::saveAs() {
+bool FileActions::saveAs() {
   const QString path = chooseFile_(Request::saveRun);
-  if (!path.isEmpty())
-    saveTo(path);
+  return !path.isEmpty() && saveTo(path);
 }
 
 void FileActions::open() {
@@ -82,6 +130,8 @@ bool FileActions::saveToPath(const std::string &path) {
     return false;
   }
   currentPath_ = path;
+  currentFile_ = QString::fromLocal8Bit(path.c_str());
+  markSaved();
   return true;
 }
 
@@ -95,6 +145,7 @@ bool FileActions::openFrom(const QString &path) {
   form_.replaceRun(std::move(loaded.sim), loaded.view);
   currentFile_ = path;
   currentPath_ = toLocal(path);
+  markSaved();
   return true;
 }
 
@@ -110,15 +161,16 @@ bool FileActions::startRecording(const QString &path) {
     return false;
   }
   lastRecordedStep_ = form_.sim().stepCount;
-  form_.setWindowTitle(recordingTitle(path));
+  showTitle();
   return true;
 }
 
 void FileActions::stopRecording() {
   if (!isRecording())
     return;
-  form_.setWindowTitle(QStringLiteral("Form1"));
-  if (const std::string error = trajectory_.close(); !error.empty())
+  const std::string error = trajectory_.close();
+  showTitle();
+  if (!error.empty())
     tell(error);
 }
 
@@ -127,7 +179,7 @@ void FileActions::afterTick() {
     return;
   lastRecordedStep_ = form_.sim().stepCount;
   if (!trajectory_.writeFrame(form_.sim())) {
-    form_.setWindowTitle(QStringLiteral("Form1"));
+    showTitle();
     tell(trajectory_.error());
   }
 }
@@ -172,6 +224,7 @@ void FileActions::applyStart(run::Start start) {
     form_.replaceRun(std::move(start.opened), start.views);
     currentFile_ = QString::fromLocal8Bit(options.stateFile.c_str());
     currentPath_ = options.stateFile;
+    markSaved();
     return;
   }
   if (options.seed)
@@ -181,22 +234,52 @@ void FileActions::applyStart(run::Start start) {
 }
 
 QString askForFile(QWidget *parent, FileActions::Request request) {
-  const QString states = QStringLiteral("State files (*.json);;All files (*)");
-  switch (request) {
-  case FileActions::Request::saveRun:
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Save the run"),
-                                        {}, states);
-  case FileActions::Request::openRun:
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("Open a run"),
-                                        {}, states);
-  case FileActions::Request::trajectory:
-    return QFileDialog::getSaveFileName(
-        parent, QStringLiteral("Record a trajectory"), {},
-        QStringLiteral("Extended XYZ (*.xyz);;All files (*)"));
-  case FileActions::Request::screenshot:
-    return QFileDialog::getSaveFileName(parent,
-                                        QStringLiteral("Save a screenshot"), {},
-                                        QStringLiteral("PNG images (*.png)"));
+  struct Ask {
+    const char *caption;
+    const char *filter;
+    const char *suffix;
+    bool save;
+  };
+  static const Ask asks[] = {
+      {"Save the run", "State files (*.json)", "json", true},
+      {"Open a run", "State files (*.json);;All files (*)", "json", false},
+      {"Record a trajectory", "Extended XYZ (*.xyz)", "xyz", true},
+      {"Save a screenshot", "PNG images (*.png)", "png", true},
+  };
+  const Ask &ask = asks[static_cast<int>(request)];
+  QFileDialog dialog(parent, QString::fromUtf8(ask.caption), {},
+                     QString::fromUtf8(ask.filter));
+  dialog.setAcceptMode(ask.save ? QFileDialog::AcceptSave
+                                : QFileDialog::AcceptOpen);
+  dialog.setFileMode(ask.save ? QFileDialog::AnyFile
+                              : QFileDialog::ExistingFile);
+  // A name typed without a suffix gets the filter's.
+  dialog.setDefaultSuffix(QString::fromLatin1(ask.suffix));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return {};
+  return dialog.selectedFiles().constFirst();
+}
+
+FileActions::CloseAnswer askBeforeClosing(QWidget *parent, bool unsaved,
+                                          bool recording) {
+  QString text = unsaved ? QStringLiteral("The run has changes that are not "
+                                          "saved.")
+                         : QString();
+  if (recording)
+    text += QStringLiteral(
+                "%1A trajectory is being recorded; it is closed as it stands.")
+                .arg(unsaved ? QStringLiteral(" ") : QString());
+  const QMessageBox::StandardButton answer = QMessageBox::question(
+      parent, QStringLiteral("Form1"),
+      text + QStringLiteral("\nSave the run before quitting?"),
+      QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+      QMessageBox::Save);
+  switch (answer) {
+  case QMessageBox::Save:
+    return FileActions::CloseAnswer::save;
+  case QMessageBox::Discard:
+    return FileActions::CloseAnswer::discard;
+  default:
+    return FileActions::CloseAnswer::cancel;
   }
-  return {};
 }

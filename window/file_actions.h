@@ -26,15 +26,21 @@ public:
   // Asks the user for a file name; an empty answer cancels. Tests put their
   // own in place of the file dialog.
   using FileChooser = std::function<QString(Request)>;
+  // Asked before the window closes while the run has unsaved changes or a
+  // trajectory is being recorded. Tests put their own in place of the box.
+  enum class CloseAnswer { save, discard, cancel };
+  using CloseAsker = std::function<CloseAnswer()>;
 
   FileActions(SimulationForm &form, physik::Messages &messages);
 
   void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
+  void setCloseAsker(CloseAsker asker) { askClose_ = std::move(asker); }
 
-  // Ctrl+S: to the file last saved or opened, or to one asked for.
-  void save();
+  // Ctrl+S: to the file last saved or opened, or to one asked for. Returns
+  // whether the run was saved.
+  bool save();
   // Ctrl+Shift+S.
-  void saveAs();
+  bool saveAs();
   // Ctrl+O.
   void open();
   // Ctrl+T: starts recording a trajectory (asks for the file; the frame on
@@ -54,6 +60,16 @@ public:
   bool isRecording() const { return trajectory_.isOpen(); }
   const QString &currentFile() const { return currentFile_; }
 
+  // The run changed since it was last saved or opened (or started); the
+  // window's title shows a mark from then on.
+  void noteChange();
+  bool hasUnsavedChanges() const { return unsaved_; }
+  // Before the window closes: with unsaved changes or a recording, asks
+  // whether to save first. Returns false when the window is to stay (the
+  // answer was Cancel, or the save did not happen); otherwise a recording
+  // is closed as a complete file.
+  bool mayClose();
+
   // After every tick: records a frame when the tick took a step.
   void afterTick();
 
@@ -64,17 +80,26 @@ public:
 private:
   void tell(const std::string &text);
   bool saveToPath(const std::string &path);
+  // "Form1", the file's name and the unsaved mark, and the recording.
+  void showTitle();
+  void markSaved();
 
   SimulationForm &form_;
   physik::Messages &messages_;
   FileChooser chooseFile_;
+  CloseAsker askClose_;
   QString currentFile_;
   // The same as bytes, as the system names the file: a name from the
   // command line need not be valid text.
   std::string currentPath_;
+  bool unsaved_ = false;
   files::TrajectoryWriter trajectory_;
   std::int64_t lastRecordedStep_ = -1;
 };
 
-// The file dialog, asked for each request with its own caption and filter.
+// The file dialog, asked for each request with its own caption and filter;
+// a name without a suffix gets the filter's (.json, .xyz, .png).
 QString askForFile(QWidget *parent, FileActions::Request request);
+// The box that asks Save, Discard or Cancel before the window closes.
+FileActions::CloseAnswer askBeforeClosing(QWidget *parent, bool unsaved,
+                                          bool recording);

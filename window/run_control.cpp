@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
@@ -87,6 +88,7 @@ std::uint64_t SimulationForm::framebufferState() const {
 }
 
 bool SimulationForm::runningStep() {
+  fileActions_->noteChange();
   history_.recordStep(*sim_);
   return stepOnce() == physik::StepOutcome::stepped;
 }
@@ -96,10 +98,12 @@ control::WindowNumbers SimulationForm::windowNumbers() const {
 }
 
 void SimulationForm::recordAction(bool whole) {
+  fileActions_->noteChange();
   history_.recordAction(*sim_, windowNumbers(), whole);
 }
 
 void SimulationForm::showRestored(const control::WindowNumbers &numbers) {
+  fileActions_->noteChange();
   gestures_.selectedParticle = numbers.selectedParticle;
   scene_->pickedName = numbers.pickedName;
   attractionCaption_ = numbers.attractionCaption;
@@ -216,6 +220,14 @@ void SimulationForm::toggleInfo() {
 }
 
 void SimulationForm::quit() { close(); }
+
+void SimulationForm::closeEvent(QCloseEvent *event) {
+  if (!fileActions_->mayClose()) {
+    event->ignore();
+    return;
+  }
+  QWidget::closeEvent(event);
+}
 
 QStringList SimulationForm::helpLines() const {
   QStringList lines;

@@ -153,6 +153,8 @@ public:
 protected:
   void resizeEvent(QResizeEvent *event) override;
   void showEvent(QShowEvent *event) override;
+  // With unsaved changes or a recording, asks first (see FileActions).
+  void closeEvent(QCloseEvent *event) override;
 
 private:
   // Handlers, named after the control and the event.

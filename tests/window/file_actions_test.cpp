@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QPushButton>
 
+#include <filesystem>
 #include <random>
 #include <sstream>
 
@@ -232,7 +233,7 @@ TEST_F(FileActionsTest, CtrlTRecordsAFrameForEveryStepUntilPressedAgain) {
   form->tick();
   press(Qt::Key_T, Qt::ControlModifier);
   EXPECT_FALSE(actions().isRecording());
-  EXPECT_EQ(form->windowTitle(), QStringLiteral("Form1"));
+  EXPECT_FALSE(form->windowTitle().contains(QStringLiteral("recording")));
   EXPECT_EQ(asked, std::vector{FileActions::Request::trajectory});
   std::istringstream text(contentsOf(path));
   int frames = 0;
@@ -313,5 +314,89 @@ TEST_F(FileActionsTest, ScreenshotIntoAMissingFolderIsTold) {
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_NE(messages.shown[0].find("/no/such/folder/s.png"), std::string::npos);
 }
+
+// The title names the run's file and marks changes not saved yet.
+TEST_F(FileActionsTest, TheTitleShowsTheFileAndUnsavedChanges) {
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("Form1"));
+  form->stepForward();
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("Form1*"));
+  const std::string path = scratchFolder() + "titled.json";
+  ASSERT_TRUE(actions().saveTo(QString::fromStdString(path)));
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("Form1 - titled.json"));
+  press(Qt::Key_T);
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("Form1 - titled.json*"));
+  ASSERT_TRUE(actions().openFrom(QString::fromStdString(path)));
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("Form1 - titled.json"));
+}
+
+struct QuitCase {
+  const char *name;
+  bool changed;
+  bool recording;
+  FileActions::CloseAnswer answer;
+  bool asked;
+  bool closes;
+  bool saved;
+};
+
+void PrintTo(const QuitCase &c, std::ostream *out) { *out << c.name; }
+
+class QuitTest : public FileActionsTest,
+                 public testing::WithParamInterface<QuitCase> {};
+
+// Ctrl+Q with unsaved changes or a recording asks Save, Discard or Cancel;
+// whatever the answer, a recording that ends is a complete file.
+TEST_P(QuitTest, AsksWhenSomethingWouldBeLost) {
+  const QuitCase &c = GetParam();
+  const std::string trajectory = scratchFolder() + c.name + ".xyz",
+                    state = scratchFolder() + c.name + ".json";
+  if (c.recording) {
+    ASSERT_TRUE(actions().startRecording(QString::fromStdString(trajectory)));
+  }
+  if (c.changed)
+    form->stepForward();
+  form->fileActions().afterTick();
+  bool askedFirst = false;
+  actions().setCloseAsker([&] {
+    askedFirst = true;
+    return c.answer;
+  });
+  answer = QString::fromStdString(state);
+  press(Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_EQ(askedFirst, c.asked);
+  EXPECT_EQ(!form->isVisible(), c.closes);
+  EXPECT_EQ(std::filesystem::exists(state), c.saved);
+  if (c.saved) {
+    EXPECT_EQ(files::readStateFile(state).sim->stepCount, sim().stepCount);
+  }
+  EXPECT_EQ(actions().isRecording(), c.recording && !c.closes);
+  if (c.recording && c.closes) {
+    // Every frame whole: the file ends with the last particle's line.
+    const std::string text = contentsOf(trajectory);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n');
+    std::istringstream lines(text);
+    int frames = 0;
+    for (std::string line; std::getline(lines, line);)
+      frames += line.rfind("Lattice=", 0) == 0;
+    EXPECT_EQ(frames, c.changed ? 2 : 1);
+  }
+}
+
+using Answer = FileActions::CloseAnswer;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuitTest,
+    testing::Values(
+        QuitCase{"Unchanged", false, false, Answer::cancel, false, true, false},
+        QuitCase{"ChangedCancel", true, false, Answer::cancel, true, false,
+                 false},
+        QuitCase{"ChangedDiscard", true, false, Answer::discard, true, true,
+                 false},
+        QuitCase{"ChangedSave", true, false, Answer::save, true, true, true},
+        QuitCase{"RecordingCancel", false, true, Answer::cancel, true, false,
+                 false},
+        QuitCase{"RecordingDiscard", true, true, Answer::discard, true, true,
+                 false}),
+    [](const auto &test) { return std::string(test.param.name); });
 
 } // namespace

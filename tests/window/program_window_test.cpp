@@ -10,6 +10,7 @@
 #include <QImage>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -128,6 +129,24 @@ TEST(ReopenedRun, ShowsThePictureItWasSavedWith) {
   ASSERT_FALSE(program.window().empty());
   ASSERT_TRUE(program.screenshot(opened));
   EXPECT_EQ(differingPixels(saved, opened), 0);
+}
+
+// The save dialogs add the suffix of their filter to a name without one.
+TEST(SaveDialogs, AddTheSuffixToANameWithoutOne) {
+  OwnDisplay display;
+  ASSERT_FALSE(display.name().empty());
+  ProgramWindow program(display, {});
+  ASSERT_FALSE(program.window().empty());
+  const std::string stem = folder() + "suffixless";
+  program.press("F12");
+  ASSERT_TRUE(program.answerFileDialog("Save a screenshot", stem));
+  EXPECT_TRUE(testsupport::waitFor(
+      [&] { return std::filesystem::exists(stem + ".png"); }));
+  program.press("ctrl+s");
+  ASSERT_TRUE(program.answerFileDialog("Save the run", stem));
+  EXPECT_TRUE(testsupport::waitFor(
+      [&] { return std::filesystem::exists(stem + ".json"); }));
+  EXPECT_FALSE(std::filesystem::exists(stem));
 }
 
 } // namespace
