@@ -69,7 +69,7 @@ void readOptions(const QCommandLineParser &parser, CommandLine &line) {
 
   const bool headless = isSet("headless");
   for (const char *name : {"steps", "kick-every", "save", "trajectory", "every",
-                           "screenshot", "energies"})
+                           "screenshot", "energies", "palette"})
     if (!headless && isSet(name))
       throw BadUsage{"--" + std::string(name) + " needs --headless"};
   if (!headless) {
@@ -98,6 +98,15 @@ void readOptions(const QCommandLineParser &parser, CommandLine &line) {
     run.screenshotFile = fileValue(parser, "screenshot");
   if (isSet("energies"))
     run.energiesFile = fileValue(parser, "energies");
+  if (isSet("palette")) {
+    const std::string name =
+        parser.value(QStringLiteral("palette")).toStdString();
+    const std::optional<ogl::ColourScheme> scheme = ogl::schemeNamed(name);
+    if (!scheme)
+      throw BadUsage{"--palette takes default, viridis or cividis, not '" +
+                     name + "'"};
+    line.colourScheme = *scheme;
+  }
 }
 
 void addOptions(QCommandLineParser &parser) {
@@ -131,6 +140,8 @@ void addOptions(QCommandLineParser &parser) {
   value("energies", "FILE",
         "Headless: write the energies at the start and after every step to "
         "FILE as CSV.");
+  value("palette", "NAME",
+        "Headless: colour the 3-D view with default, viridis or cividis.");
 }
 
 } // namespace

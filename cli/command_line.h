@@ -2,13 +2,14 @@
 //   springshell [FILE] [--seed S] [--mode M]
 //   springshell --headless --steps N [--kick-every K] [--save FILE]
 //               [--trajectory FILE [--every K]] [--screenshot FILE]
-//               [--energies FILE]
+//               [--energies FILE] [--palette NAME]
 //               [FILE] [--seed S] [--mode M]
 //   springshell --help | --version
 // It is read before any QApplication exists, so that a headless run needs
 // no display.
 #pragma once
 
+#include "display/colour_scheme.h"
 #include "run/headless_run.h"
 
 #include <QStringList>
@@ -28,6 +29,8 @@ struct CommandLine {
   run::StartOptions start;
   // The headless run's (its `start` is the same as above).
   run::HeadlessOptions headless;
+  // The headless pictures' colours.
+  ogl::ColourScheme colourScheme = ogl::ColourScheme::standard;
 };
 
 // `arguments` as from argv, the program's name first.

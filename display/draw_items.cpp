@@ -8,6 +8,9 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace ogl {
 
 namespace {
@@ -132,6 +135,23 @@ void drawItems(SceneState &state, DrawPass pass) {
   drawPoints(state, cut);
 }
 
+namespace {
+
+// What is laid over the scene: the colour scheme's legend, then the panels.
+void drawOverFrame(SceneState &state, const glBasic::ViewState &gl) {
+  if (state.colourScheme != ColourScheme::standard) {
+    const double ratio = gl.glTarget.surface->devicePixelRatio();
+    paintLegend(state.legend, state.colourScheme,
+                std::max<std::int32_t>(1, std::int32_t(std::lround(ratio))));
+    const OverlayPicture legend = legendPicture(state.legend, gl.viewport[3]);
+    drawPictures(std::span(&legend, 1), gl);
+  }
+  if (state.overlays != nullptr)
+    drawOverlays(*state.overlays, gl);
+}
+
+} // namespace
+
 void renderScene(SceneState &state, glBasic::ViewState &gl) {
   if (!glBasic::makeContextCurrent(gl))
     return;
@@ -142,8 +162,7 @@ void renderScene(SceneState &state, glBasic::ViewState &gl) {
   if (frameOnShowMatches(state, gl))
     return;
   drawItems(state, DrawPass::everything);
-  if (state.overlays != nullptr)
-    drawOverlays(*state.overlays, gl);
+  drawOverFrame(state, gl);
   glBasic::swapGlBuffers(gl);
   rememberFrameOnShow(state, gl);
 }
@@ -156,8 +175,7 @@ void repaintFrame(SceneState &state, glBasic::ViewState &gl) {
   // is put back so that the picture matches the matrices the pick uses.
   glViewport(gl.viewport[0], gl.viewport[1], gl.viewport[2], gl.viewport[3]);
   drawItems(state, DrawPass::everything);
-  if (state.overlays != nullptr)
-    drawOverlays(*state.overlays, gl);
+  drawOverFrame(state, gl);
 }
 
 } // namespace ogl

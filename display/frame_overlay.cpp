@@ -5,7 +5,13 @@
 namespace ogl {
 
 void drawOverlays(const FrameOverlays &overlays, const glBasic::ViewState &gl) {
-  if (overlays.count == 0)
+  drawPictures(std::span(overlays.pictures.data(), std::size_t(overlays.count)),
+               gl);
+}
+
+void drawPictures(std::span<const OverlayPicture> pictures,
+                  const glBasic::ViewState &gl) {
+  if (pictures.empty())
     return;
   const GLint width = gl.viewport[2];
   const GLint height = gl.viewport[3];
@@ -33,8 +39,7 @@ void drawOverlays(const FrameOverlays &overlays, const glBasic::ViewState &gl) {
   glPushMatrix();
   glLoadIdentity();
 
-  for (int k = 0; k < overlays.count; ++k) {
-    const OverlayPicture &p = overlays.pictures[std::size_t(k)];
+  for (const OverlayPicture &p : pictures) {
     // The raster position must lie inside the view, or nothing is drawn.
     if (p.rgba == nullptr || p.left < 0 || p.top < 0 || p.left >= width ||
         p.top >= height)

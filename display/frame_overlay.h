@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace ogl {
 
@@ -31,6 +32,8 @@ struct FrameOverlays {
 
 // Blends the pictures over the framebuffer; the render state stays as it
 // was. Expects the view's context to be current.
+void drawPictures(std::span<const OverlayPicture> pictures,
+                  const glBasic::ViewState &gl);
 void drawOverlays(const FrameOverlays &overlays, const glBasic::ViewState &gl);
 
 } // namespace ogl

@@ -1,5 +1,7 @@
 #include "display/scene_build.h"
 
+#include "display/colour_scheme.h"
+#include "display/frame_memory.h"
 #include "display/pick.h"
 
 namespace ogl {
@@ -12,6 +14,12 @@ constexpr bool drawn = true;
 constexpr bool vertexOnly = false;
 constexpr std::int32_t blue = 5;
 constexpr std::int32_t green = 8;
+
+void paintWith(Rgba &paint, const Rgb &colour) {
+  paint.red = colour.red;
+  paint.green = colour.green;
+  paint.blue = colour.blue;
+}
 
 // Points 1..particleCount are the particles, so a point's number is its
 // particle's index. Returns the depth range seen from the camera.
@@ -39,8 +47,15 @@ void addParticlePoints(SceneState &state, const Vektor::CoordFrame &camera,
       maxDepth = d;
     else if (d < minDepth)
       minDepth = d;
-    const float red =
-        static_cast<float>(Vektor::vectorLength(sim.forces[i]) * 500.0);
+    const float force = Vektor::vectorLength(sim.forces[i]);
+    if (state.colourScheme != ColourScheme::standard) {
+      paintWith(point, picked == i ? pickedColour
+                       : particle.marked
+                           ? markedColour
+                           : forceColour(state.colourScheme, force));
+      continue;
+    }
+    const float red = static_cast<float>(force * forceScaleFactor);
     point.red = red > 1 ? 1 : red;
     if (picked == i)
       point.red = 1;
@@ -61,11 +76,16 @@ void addBonds(SceneState &state, const physik::SimulationState &sim) {
       if (n == 0)
         continue;
       Rgba &line = state.records.lines.at[n].look.paint;
-      // The plain distance, without the wrap-around, and no lower bound:
-      // a compressed spring's negative green shows as 0.
+      // The plain distance, without the wrap-around.
       const float length = Vektor::vectorLength(Vektor::vectorFromTo(from, to));
-      const float stretch =
-          static_cast<float>((static_cast<double>(length) - 35) / 20);
+      if (state.colourScheme != ColourScheme::standard) {
+        paintWith(line, picked == i ? pickedColour : springColour(length));
+        continue;
+      }
+      // No lower bound: a compressed spring's negative green shows as 0.
+      constexpr double shortest = springScaleMiddle - springScaleSpan / 2;
+      const float stretch = static_cast<float>(
+          (static_cast<double>(length) - shortest) / springScaleSpan);
       line.green = stretch > 1 ? 1 : stretch;
       if (picked == i)
         line.red = 1;
@@ -103,6 +123,11 @@ void buildScene(SceneState &state, const Vektor::CoordFrame &camera,
       minDepth + (static_cast<double>(maxDepth) - minDepth) * 0.53);
   state.fogStart = minDepth;
   indexItems(state);
+}
+
+void setColourScheme(SceneState &state, ColourScheme scheme) {
+  state.colourScheme = scheme;
+  forgetFrameOnShow(state);
 }
 
 } // namespace ogl

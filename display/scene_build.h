@@ -13,4 +13,7 @@ namespace ogl {
 void buildScene(SceneState &state, const Vektor::CoordFrame &camera,
                 const physik::SimulationState &sim);
 
+// The colours of the next build; the next frame is drawn in full.
+void setColourScheme(SceneState &state, ColourScheme scheme);
+
 } // namespace ogl

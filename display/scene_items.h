@@ -4,6 +4,8 @@
 // of the vertex arrays it keeps for them.
 #pragma once
 
+#include "display/colour_legend.h"
+#include "display/colour_scheme.h"
 #include "simulation/host.h"
 #include "vector/vector3.h"
 
@@ -130,6 +132,10 @@ struct SceneState {
   float fogStart = 10;
   float fogEnd = 500;
   std::array<Rgba, paletteSize> oglColors{};
+  // How the build colours particles and springs (set with setColourScheme),
+  // and the legend drawn with a scheme other than the standard one.
+  ColourScheme colourScheme = ColourScheme::standard;
+  ColourLegend legend;
   std::array<std::uint32_t, selectBufferSize> selectBuffer{};
   std::int32_t hitCount = 0;
   std::int32_t pickedName = 0;

@@ -48,6 +48,7 @@ HeadlessScreenshooter::writeScreenshot(const physik::SimulationState &sim,
   // As the window sets it when it opens the run.
   glBasic::setProjection(gl, glBasic::clampedFieldOfView(view.fieldOfView),
                          view.nearPlane, view::startUpFarPlane);
+  ogl::setColourScheme(*scene, scheme_);
   ogl::buildScene(*scene, gl.cameraFrame, sim);
   ogl::renderScene(*scene, gl);
 

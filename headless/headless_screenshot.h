@@ -2,6 +2,7 @@
 // a freshly opened window of the start-up size would show it, saved as PNG.
 #pragma once
 
+#include "display/colour_scheme.h"
 #include "run/headless_run.h"
 
 #include <cstdint>
@@ -14,14 +15,17 @@ inline constexpr std::int32_t screenshotHeight = 655;
 
 class HeadlessScreenshooter final : public run::Screenshooter {
 public:
-  explicit HeadlessScreenshooter(std::int32_t width = screenshotWidth,
-                                 std::int32_t height = screenshotHeight)
-      : width_(width), height_(height) {}
+  explicit HeadlessScreenshooter(
+      std::int32_t width = screenshotWidth,
+      std::int32_t height = screenshotHeight,
+      ogl::ColourScheme scheme = ogl::ColourScheme::standard)
+      : scheme_(scheme), width_(width), height_(height) {}
   std::string writeScreenshot(const physik::SimulationState &sim,
                               const files::ViewSettings &view,
                               const std::string &path) override;
 
 private:
+  ogl::ColourScheme scheme_;
   std::int32_t width_;
   std::int32_t height_;
 };

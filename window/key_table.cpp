@@ -21,6 +21,8 @@ std::span<const KeyCommand> keyCommands() {
       {"A", "toggle attraction", &F::attractionButton_Click,
        "attractionButton"},
       {"V", "switch 3-D / flat", &F::switchView, "OGLcheckbox"},
+      {"P", "colour palette: default / viridis / cividis",
+       &F::cycleColourScheme},
       {"F1", "help", &F::toggleHelp},
       {"F2", "information", &F::toggleInfo},
       {"F3", "energy plot window", &F::toggleEnergyPlotWindow},

@@ -10,6 +10,7 @@
 #include "window/surface_format.h"
 
 #include <QApplication>
+#include <QSettings>
 #include <QSocketNotifier>
 
 #include <iostream>
@@ -28,7 +29,9 @@ int main(int argc, char **argv) {
     std::cerr << "springshell: " << line.text << '\n';
     return run::exitBadUsage;
   case cli::Action::headless: {
-    headless::HeadlessScreenshooter screenshooter;
+    headless::HeadlessScreenshooter screenshooter(headless::screenshotWidth,
+                                                  headless::screenshotHeight,
+                                                  line.colourScheme);
     const int code = run::runHeadless(line.headless, &screenshooter, std::cerr);
     if (code > run::exitBySignal)
       cli::endAsBy(code - run::exitBySignal);
@@ -50,8 +53,11 @@ int main(int argc, char **argv) {
   setDefaultSurfaceFormat();
   const std::unique_ptr<QApplication> application = openApplication(argc, argv);
   MessageBoxMessages messages;
+  QSettings preferences(QStringLiteral("springshell"),
+                        QStringLiteral("springshell"));
   SimulationForm form(messages);
   messages.setParent(&form);
+  form.usePreferences(preferences);
   form.show();
   form.fileActions().applyStart(std::move(start));
   int stoppedBy = 0;

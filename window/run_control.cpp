@@ -263,7 +263,8 @@ QStringList SimulationForm::infoLines() const {
         << QStringLiteral("triangles %1").arg(sim.triangleCount)
         << QStringLiteral("attraction mode %1")
                .arg(static_cast<int>(sim.attractionMode))
-        << QStringLiteral("field of view %1\u00b0").arg(gl_.fovY, 0, 'f', 0);
+        << QStringLiteral("field of view %1\u00b0").arg(gl_.fovY, 0, 'f', 0)
+        << QStringLiteral("palette %1").arg(colourSchemeName());
   return lines;
 }
 

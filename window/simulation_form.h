@@ -35,6 +35,7 @@ class EnergyPlotWindow;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
+class QSettings;
 class QTimer;
 class ViewPicture;
 
@@ -82,6 +83,17 @@ public:
   // selection and the pick are cleared; the view shows the new run.
   void replaceRun(std::unique_ptr<physik::SimulationState> sim,
                   const files::ViewSettings &view);
+  // Where the user's preferences (the colour scheme) are read from now and
+  // kept from now on; it must outlive the window. Without it nothing is read
+  // or kept.
+  void usePreferences(QSettings &settings);
+  // The 3-D view's colours, shown at once.
+  void setColourScheme(ogl::ColourScheme scheme);
+  ogl::ColourScheme colourScheme() const { return scene_->colourScheme; }
+  QString colourSchemeName() const;
+  // The next scheme, on its key.
+  void cycleColourScheme();
+
   // Sets the attraction mode and shows it on its button.
   void setAttractionMode(physik::AttractionMode mode);
 
@@ -263,4 +275,5 @@ private:
   TextPanel infoPanel_{TextPanel::Corner::topRight};
   ogl::FrameOverlays frameOverlays_;
   std::int64_t panelsRefreshed_ = 0;
+  QSettings *preferences_ = nullptr;
 };

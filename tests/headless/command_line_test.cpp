@@ -83,7 +83,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "--energies needs --headless"},
         BadOptions{"EmptyEnergiesName",
                    {"--headless", "--steps", "5", "--energies", ""},
-                   "--energies takes a file name"}),
+                   "--energies takes a file name"},
+        BadOptions{"PaletteWithoutHeadless",
+                   {"--palette", "viridis"},
+                   "--palette needs --headless"},
+        BadOptions{"UnknownPalette",
+                   {"--headless", "--steps", "5", "--palette", "Viridis"},
+                   "--palette takes default, viridis or cividis, not "
+                   "'Viridis'"}),
     [](const auto &test) { return std::string(test.param.name); });
 
 TEST(CommandLine, NothingGivenOpensTheWindowOnTheStartUpAssembly) {
@@ -104,10 +111,11 @@ TEST(CommandLine, WindowTakesAStateFileSeedAndMode) {
 }
 
 TEST(CommandLine, HeadlessRunTakesEveryOption) {
-  const cli::CommandLine line = parse(
-      {"--headless", "--steps", "1000", "--kick-every", "7", "--save",
-       "out.json", "--trajectory", "t.xyz", "--every", "10", "--screenshot",
-       "s.png", "--energies", "e.csv", "--seed=3", "in.json"});
+  const cli::CommandLine line =
+      parse({"--headless", "--steps", "1000", "--kick-every", "7", "--save",
+             "out.json", "--trajectory", "t.xyz", "--every", "10",
+             "--screenshot", "s.png", "--energies", "e.csv", "--palette",
+             "cividis", "--seed=3", "in.json"});
   ASSERT_EQ(line.action, cli::Action::headless) << line.text;
   EXPECT_EQ(line.headless.plan.steps, 1000);
   EXPECT_EQ(line.headless.plan.kickEvery, 7);
@@ -118,6 +126,7 @@ TEST(CommandLine, HeadlessRunTakesEveryOption) {
   EXPECT_EQ(line.headless.screenshotFile, "s.png");
   EXPECT_EQ(line.headless.start.stateFile, "in.json");
   EXPECT_EQ(line.headless.start.seed, 3u);
+  EXPECT_EQ(line.colourScheme, ogl::ColourScheme::cividis);
 }
 
 TEST(CommandLine, TrajectoryFramesComeEveryStepUnlessToldOtherwise) {

@@ -270,28 +270,33 @@ TEST_F(FileActionsTest, F12SavesThe3DFrameOnShowInDevicePixels) {
 }
 
 // The headless run draws without a display what a window that opened the
-// same file shows.
+// same file shows, in each colour scheme.
 TEST_F(FileActionsTest, HeadlessScreenshotIsTheFrameTheWindowShows) {
   if (form->devicePixelRatioF() != 1)
     GTEST_SKIP() << "the headless frame has one device pixel per pixel";
   const std::string state = savedBusyRun("window_for_headless.json", 0);
   ASSERT_TRUE(actions().openFrom(QString::fromStdString(state)));
-  const std::string windowPng = scratchFolder() + "window_frame.png";
-  ASSERT_TRUE(actions().writeScreenshot(QString::fromStdString(windowPng)));
-  // The window at its start-up size has the headless frame's size.
-  EXPECT_EQ(form->gl().viewport,
-            (std::array<std::int32_t, 4>{0, 0, headless::screenshotWidth,
-                                         headless::screenshotHeight}));
-
   const files::LoadedRun run = files::readStateFile(state);
   ASSERT_TRUE(run.ok());
-  const std::string headlessPng = scratchFolder() + "headless_frame.png";
-  headless::HeadlessScreenshooter shooter;
-  ASSERT_EQ(shooter.writeScreenshot(*run.sim, run.view, headlessPng), "");
-  const QImage fromWindow(QString::fromStdString(windowPng));
-  const QImage fromHeadless(QString::fromStdString(headlessPng));
-  ASSERT_EQ(fromHeadless.size(), fromWindow.size());
-  EXPECT_TRUE(fromHeadless == fromWindow);
+  for (const ogl::ColourScheme scheme : ogl::colourSchemes) {
+    SCOPED_TRACE(std::string(ogl::schemeName(scheme)));
+    form->setColourScheme(scheme);
+    const std::string windowPng = scratchFolder() + "window_frame.png";
+    ASSERT_TRUE(actions().writeScreenshot(QString::fromStdString(windowPng)));
+    // The window at its start-up size has the headless frame's size.
+    EXPECT_EQ(form->gl().viewport,
+              (std::array<std::int32_t, 4>{0, 0, headless::screenshotWidth,
+                                           headless::screenshotHeight}));
+
+    const std::string headlessPng = scratchFolder() + "headless_frame.png";
+    headless::HeadlessScreenshooter shooter(headless::screenshotWidth,
+                                            headless::screenshotHeight, scheme);
+    ASSERT_EQ(shooter.writeScreenshot(*run.sim, run.view, headlessPng), "");
+    const QImage fromWindow(QString::fromStdString(windowPng));
+    const QImage fromHeadless(QString::fromStdString(headlessPng));
+    ASSERT_EQ(fromHeadless.size(), fromWindow.size());
+    EXPECT_TRUE(fromHeadless == fromWindow);
+  }
 }
 
 TEST_F(FileActionsTest, FlatViewScreenshotIsTheCanvasOnShow) {

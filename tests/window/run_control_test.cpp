@@ -9,9 +9,11 @@
 #include "window/key_commands.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 
 #include <functional>
 #include <string>
@@ -307,6 +309,10 @@ std::vector<KeyCase> keyCases() {
        [](T &t) { return t.form->helpPanel().shown(); }},
       {"F2", Qt::Key_F2, Qt::NoModifier, nothing,
        [](T &t) { return t.form->infoPanel().shown(); }},
+      {"P", Qt::Key_P, Qt::NoModifier, nothing,
+       [](T &t) {
+         return t.form->colourScheme() == ogl::ColourScheme::viridis;
+       }},
       {"CtrlQ", Qt::Key_Q, Qt::ControlModifier, nothing,
        [](T &t) { return !t.form->isVisible(); }},
   };
@@ -547,6 +553,33 @@ TEST_F(RunControlTest, TheInformationShowsARecording) {
   EXPECT_TRUE(form->infoLines().contains("RECORDING"));
   form->fileActions().stopRecording();
   EXPECT_FALSE(form->infoLines().contains("RECORDING"));
+}
+
+// The palette shows in the information, is kept in the settings it was
+// given, and is taken from them at the next start; a name the program does
+// not know keeps the palette it has.
+TEST_F(RunControlTest, ThePaletteIsShownAndRemembered) {
+  const QString file =
+      QString::fromStdString(testsupport::scratchFolder() + "palette.ini");
+  QFile::remove(file);
+  QSettings settings(file, QSettings::IniFormat);
+  form->usePreferences(settings);
+  EXPECT_EQ(form->colourScheme(), ogl::ColourScheme::standard);
+  EXPECT_TRUE(form->infoLines().contains("palette default"));
+  form->cycleColourScheme();
+  form->cycleColourScheme();
+  EXPECT_TRUE(form->infoLines().contains("palette cividis"));
+  settings.sync();
+  EXPECT_EQ(QSettings(file, QSettings::IniFormat).value("view/palette"),
+            "cividis");
+
+  form->setColourScheme(ogl::ColourScheme::standard);
+  settings.setValue("view/palette", "viridis");
+  form->usePreferences(settings);
+  EXPECT_EQ(form->colourScheme(), ogl::ColourScheme::viridis);
+  settings.setValue("view/palette", "sepia");
+  form->usePreferences(settings);
+  EXPECT_EQ(form->colourScheme(), ogl::ColourScheme::viridis);
 }
 
 } // namespace
