@@ -69,7 +69,7 @@ void readOptions(const QCommandLineParser &parser, CommandLine &line) {
 
   const bool headless = isSet("headless");
   for (const char *name : {"steps", "kick-every", "save", "trajectory", "every",
-                           "screenshot", "energies", "palette"})
+                           "screenshot", "energies", "palette", "quiet"})
     if (!headless && isSet(name))
       throw BadUsage{"--" + std::string(name) + " needs --headless"};
   if (!headless) {
@@ -98,6 +98,7 @@ void readOptions(const QCommandLineParser &parser, CommandLine &line) {
     run.screenshotFile = fileValue(parser, "screenshot");
   if (isSet("energies"))
     run.energiesFile = fileValue(parser, "energies");
+  run.quiet = isSet("quiet");
   if (isSet("palette")) {
     const std::string name =
         parser.value(QStringLiteral("palette")).toStdString();
@@ -140,6 +141,9 @@ void addOptions(QCommandLineParser &parser) {
   value("energies", "FILE",
         "Headless: write the energies at the start and after every step to "
         "FILE as CSV.");
+  parser.addOption(QCommandLineOption(
+      QStringLiteral("quiet"),
+      QStringLiteral("Headless: no progress line on a terminal.")));
   value("palette", "NAME",
         "Headless: colour the 3-D view with default, viridis or cividis.");
 }

@@ -2,7 +2,7 @@
 //   springshell [FILE] [--seed S] [--mode M]
 //   springshell --headless --steps N [--kick-every K] [--save FILE]
 //               [--trajectory FILE [--every K]] [--screenshot FILE]
-//               [--energies FILE] [--palette NAME]
+//               [--energies FILE] [--palette NAME] [--quiet]
 //               [FILE] [--seed S] [--mode M]
 //   springshell --help | --version
 // It is read before any QApplication exists, so that a headless run needs

@@ -1,8 +1,10 @@
 #include "run/headless_run.h"
 
 #include "cli/stop_signals.h"
+#include "control/steady_time.h"
 #include "files/output_paths.h"
 #include "files/state_file.h"
+#include "run/progress_line.h"
 #include "run/run.h"
 #include "simulation/time_step.h"
 
@@ -126,23 +128,35 @@ int runHeadless(const HeadlessOptions &options, Screenshooter *shooter,
       return exitWriteFailed;
   }
 
+  const control::SteadyTime clock;
+  ProgressLine progress(STDERR_FILENO, options.plan.steps, clock);
   bool stopped = false;
   int signal = 0;
   for (std::int64_t k = 1; k <= options.plan.steps && signal == 0; ++k) {
     if (options.plan.kickEvery > 0 && k % options.plan.kickEvery == 0)
       run.kick();
     if (run.step() == physik::StepOutcome::stoppedNonFinite) {
+      progress.finish();
       say(err, stoppedNonFiniteMessage);
       stopped = true;
       break;
     }
-    if (trajectory && k % options.trajectoryEvery == 0 &&
-        fails(run.recordFrame()))
+    std::string error;
+    if (trajectory && k % options.trajectoryEvery == 0)
+      error = run.recordFrame();
+    if (error.empty() && energies)
+      error = run.recordEnergies();
+    // A message goes below the progress line, not over it.
+    if (!error.empty()) {
+      progress.finish();
+      fails(error);
       return exitWriteFailed;
-    if (energies && fails(run.recordEnergies()))
-      return exitWriteFailed;
+    }
+    if (!options.quiet)
+      progress.afterStep(k);
     signal = signals.take();
   }
+  progress.finish();
   if (fails(run.stopEnergies()) || fails(run.stopTrajectory()))
     return exitWriteFailed;
   if (signal != 0) {

@@ -43,6 +43,8 @@ struct HeadlessOptions {
   std::string screenshotFile;
   // One CSV row of the energies at the start and after every step.
   std::string energiesFile;
+  // No progress line on stderr, even when it is a terminal.
+  bool quiet = false;
 };
 
 // Draws the 3-D view of a run as the window would and writes it as PNG.

@@ -87,6 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadOptions{"PaletteWithoutHeadless",
                    {"--palette", "viridis"},
                    "--palette needs --headless"},
+        BadOptions{
+            "QuietWithoutHeadless", {"--quiet"}, "--quiet needs --headless"},
         BadOptions{"UnknownPalette",
                    {"--headless", "--steps", "5", "--palette", "Viridis"},
                    "--palette takes default, viridis or cividis, not "
@@ -112,10 +114,11 @@ TEST(CommandLine, WindowTakesAStateFileSeedAndMode) {
 
 TEST(CommandLine, HeadlessRunTakesEveryOption) {
   const cli::CommandLine line =
-      parse({"--headless", "--steps", "1000", "--kick-every", "7", "--save",
-             "out.json", "--trajectory", "t.xyz", "--every", "10",
-             "--screenshot", "s.png", "--energies", "e.csv", "--palette",
-             "cividis", "--seed=3", "in.json"});
+      parse({"--headless", "--steps",    "1000",     "--kick-every",
+             "7",          "--save",     "out.json", "--trajectory",
+             "t.xyz",      "--every",    "10",       "--screenshot",
+             "s.png",      "--energies", "e.csv",    "--palette",
+             "cividis",    "--quiet",    "--seed=3", "in.json"});
   ASSERT_EQ(line.action, cli::Action::headless) << line.text;
   EXPECT_EQ(line.headless.plan.steps, 1000);
   EXPECT_EQ(line.headless.plan.kickEvery, 7);
@@ -127,6 +130,7 @@ TEST(CommandLine, HeadlessRunTakesEveryOption) {
   EXPECT_EQ(line.headless.start.stateFile, "in.json");
   EXPECT_EQ(line.headless.start.seed, 3u);
   EXPECT_EQ(line.colourScheme, ogl::ColourScheme::cividis);
+  EXPECT_TRUE(line.headless.quiet);
 }
 
 TEST(CommandLine, TrajectoryFramesComeEveryStepUnlessToldOtherwise) {
