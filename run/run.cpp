@@ -57,6 +57,8 @@ void Run::begin(Start start) {
     sim_->attractionMode = *start.options.mode;
     numbers_.attractionCaption = static_cast<std::int32_t>(*start.options.mode);
   }
+  // A reset goes back to how the run started.
+  control::takeSnapshot(*sim_, numbers_, startUpState_);
   changed();
 }
 
@@ -237,6 +239,8 @@ std::string Run::open(const std::string &path) {
   replaceState(std::move(loaded.sim));
   views_ = loaded.view;
   currentFile_ = path;
+  // An opened run is a run started from the file: a reset goes back to it.
+  control::takeSnapshot(*sim_, numbers_, startUpState_);
   return {};
 }
 

@@ -86,9 +86,9 @@ public:
 
   // Puts the start in place of the running run: a state file's run (the
   // history is cleared, the held numbers name nothing, the file becomes the
-  // current one), then the seed and the mode. The start-up snapshot stays
-  // the start-up assembly's. Returns what is wrong with the file, changing
-  // nothing.
+  // current one), then the seed and the mode. The result is what a reset
+  // returns to (the random generator included). Returns what is wrong with
+  // the file, changing nothing.
   std::string start(const StartOptions &options);
   // The same with a start read before (readStart); one with an error
   // changes nothing.

@@ -146,6 +146,7 @@ bool FileActions::openFrom(const QString &path) {
   currentFile_ = path;
   currentPath_ = toLocal(path);
   markSaved();
+  form_.keepStartState();
   return true;
 }
 
@@ -225,12 +226,14 @@ void FileActions::applyStart(run::Start start) {
     currentFile_ = QString::fromLocal8Bit(options.stateFile.c_str());
     currentPath_ = options.stateFile;
     markSaved();
+    form_.keepStartState();
     return;
   }
   if (options.seed)
     form_.sim().random->seed(*options.seed);
   if (options.mode)
     form_.setAttractionMode(*options.mode);
+  form_.keepStartState();
 }
 
 QString askForFile(QWidget *parent, FileActions::Request request) {

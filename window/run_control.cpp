@@ -82,6 +82,10 @@ void SimulationForm::keepStartUp() {
   startUpFar_ = gl_.zFar;
 }
 
+void SimulationForm::keepStartState() {
+  control::takeSnapshot(*sim_, windowNumbers(), startUpState_);
+}
+
 std::uint64_t SimulationForm::framebufferState() const {
   const glBasic::GlSurface *surface = gl_.glTarget.surface;
   return surface != nullptr ? surface->framebufferState() : 0;

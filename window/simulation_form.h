@@ -96,6 +96,9 @@ public:
 
   // Sets the attraction mode and shows it on its button.
   void setAttractionMode(physik::AttractionMode mode);
+  // The state now becomes the one a reset returns to: the run started or
+  // opened, with its seed and mode (the random generator included).
+  void keepStartState();
 
   // Replaces the simulation state whole (a run read back or stepped back
   // to). The window's messages and the state's own random generator stay

@@ -243,10 +243,9 @@ TEST_F(RunTest, ResetGivesTheStartUpStatePausedWithNoHistory) {
   EXPECT_FALSE(run.undo());
 }
 
-// The seed and the mode of a start apply to the start-up assembly; the
-// start-up state that reset goes back to stays the assembly's.
-TEST_F(RunTest, StartWithSeedAndModeChangesTheRunButNotItsReset) {
-  const auto startUp = stateBits(run.state());
+// The seed and the mode of a start apply to the start-up assembly, and a
+// reset goes back to that start, the random generator included.
+TEST_F(RunTest, StartWithSeedAndModeIsWhatAResetGoesBackTo) {
   run::StartOptions options;
   options.seed = 99;
   options.mode = physik::AttractionMode::allPairs;
@@ -254,8 +253,13 @@ TEST_F(RunTest, StartWithSeedAndModeChangesTheRunButNotItsReset) {
   EXPECT_EQ(run.state().attractionMode, physik::AttractionMode::allPairs);
   EXPECT_EQ(run.chosenAttractionMode(), 2);
   EXPECT_TRUE(run.state().ownRandomSource().engine() == std::mt19937(99));
+  const auto started = stateBits(run.state());
+  run.togglePause();
+  ASSERT_NO_FATAL_FAILURE(steps(10));
+  run.removeRandomParticle();
   run.reset();
-  EXPECT_EQ(stateBits(run.state()), startUp);
+  EXPECT_EQ(stateBits(run.state()), started);
+  EXPECT_TRUE(run.state().ownRandomSource().engine() == std::mt19937(99));
 }
 
 TEST_F(RunTest, SavedAndOpenedTheRunGoesOnBitForBit) {

@@ -149,4 +149,61 @@ TEST(SaveDialogs, AddTheSuffixToANameWithoutOne) {
   EXPECT_FALSE(std::filesystem::exists(stem));
 }
 
+struct ResetCase {
+  const char *name;
+  // The headless run whose saved state the window starts with; empty: the
+  // window starts with `arguments` alone.
+  std::string run;
+  std::vector<std::string> arguments;
+  // What is done before the first picture and again after the reset.
+  std::string keys;
+};
+
+void PrintTo(const ResetCase &c, std::ostream *out) { *out << c.name; }
+
+class Reset : public testing::TestWithParam<ResetCase> {};
+
+// Ctrl+R goes back to how the run started: the same keys after it give the
+// same picture as from the start.
+TEST_P(Reset, ReturnsToHowTheRunStarted) {
+  OwnDisplay display;
+  ASSERT_FALSE(display.name().empty());
+  const ResetCase &c = GetParam();
+  std::vector<std::string> arguments = c.arguments;
+  if (!c.run.empty()) {
+    const std::string state = folder() + c.name + "-start.json";
+    ASSERT_EQ(runHeadless(c.run + " --save " + state), 0);
+    arguments.push_back(state);
+  }
+  ProgramWindow program(display, arguments);
+  ASSERT_FALSE(program.window().empty());
+  const std::string first = folder() + c.name + "-first.png",
+                    again = folder() + c.name + "-again.png";
+  if (!c.keys.empty())
+    program.press(c.keys);
+  ASSERT_TRUE(program.screenshot(first));
+  program.press("Right Right Right ctrl+r");
+  if (!c.keys.empty())
+    program.press(c.keys);
+  ASSERT_TRUE(program.screenshot(again));
+  EXPECT_EQ(differingPixels(first, again), 0);
+}
+
+std::string kickAndSteps(int steps) {
+  std::string keys = "t";
+  for (int k = 0; k < steps; ++k)
+    keys += " Right";
+  return keys;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, Reset,
+    testing::Values(
+        ResetCase{"SeedAndMode",
+                  "",
+                  {"--seed", "5", "--mode", "2"},
+                  kickAndSteps(30)},
+        ResetCase{"StateFile", "--steps 200 --kick-every 50 --mode 1", {}, ""}),
+    [](const auto &test) { return std::string(test.param.name); });
+
 } // namespace
