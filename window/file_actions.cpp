@@ -2,6 +2,8 @@
 
 #include "display/frame_readback.h"
 #include "files/atomic_write.h"
+#include "files/message_text.h"
+#include "files/output_paths.h"
 #include "files/state_file.h"
 #include "window/simulation_form.h"
 #include "window/view_picture.h"
@@ -152,6 +154,14 @@ bool FileActions::openFrom(const QString &path) {
 
 bool FileActions::startRecording(const QString &path) {
   stopRecording();
+  // A trajectory over the run's own state file would destroy it.
+  if (!currentPath_.empty() &&
+      files::identityOf(toLocal(path)) == files::identityOf(currentPath_)) {
+    tell(files::printable(toLocal(path)) +
+         ": is the state file of this run; a trajectory there would replace "
+         "it");
+    return false;
+  }
   if (const std::string error = trajectory_.open(toLocal(path));
       !error.empty()) {
     tell(error);

@@ -181,6 +181,8 @@ ProgramWindow::~ProgramWindow() {
     endProcess(program_);
 }
 
+void ProgramWindow::signal(int number) const { ::kill(program_, number); }
+
 void ProgramWindow::press(const std::string &keys) const {
   display_.xdotool("windowfocus --sync " + window_);
   display_.xdotool("key --delay 30 " + keys);

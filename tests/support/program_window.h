@@ -57,6 +57,8 @@ public:
   bool screenshot(const std::string &path) const;
   // The main window's title.
   std::string title() const;
+  // Sends the program a signal.
+  void signal(int number) const;
   // Waits for the program to end; its exit code (128 + signal when killed),
   // or -1 when it did not end.
   int waitForExit();

@@ -243,6 +243,23 @@ TEST_F(FileActionsTest, CtrlTRecordsAFrameForEveryStepUntilPressedAgain) {
   EXPECT_TRUE(messages.shown.empty());
 }
 
+// Recording over the run's own state file (here through a link to it) is
+// refused, and the file keeps the run.
+TEST_F(FileActionsTest, RecordingOverTheRunsOwnFileIsRefused) {
+  const std::string state = scratchFolder() + "window_own.json",
+                    link = scratchFolder() + "window_own_link.xyz";
+  ASSERT_TRUE(actions().saveTo(QString::fromStdString(state)));
+  const std::string saved = contentsOf(state);
+  std::filesystem::remove(link);
+  std::filesystem::create_symlink(state, link);
+  EXPECT_FALSE(actions().startRecording(QString::fromStdString(link)));
+  EXPECT_FALSE(actions().isRecording());
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_NE(messages.shown[0].find("is the state file of this run"),
+            std::string::npos);
+  EXPECT_EQ(contentsOf(state), saved);
+}
+
 // Each frame goes out in one write, so the first one already fails.
 TEST_F(FileActionsTest, RecordingOnAFullDiskStopsAndSaysSo) {
   EXPECT_FALSE(actions().startRecording(QStringLiteral("/dev/full")));

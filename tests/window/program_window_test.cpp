@@ -1,5 +1,6 @@
 // The built program's window as a user drives it, each on an X server of its
 // own: what its keys save against what the headless run writes.
+#include "files/state_file.h"
 #include "headless/headless_screenshot.h"
 #include "tests/support/program_window.h"
 #include "tests/support/sample_runs.h"
@@ -9,7 +10,10 @@
 
 #include <QImage>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -205,5 +209,43 @@ INSTANTIATE_TEST_SUITE_P(
                   kickAndSteps(30)},
         ResetCase{"StateFile", "--steps 200 --kick-every 50 --mode 1", {}, ""}),
     [](const auto &test) { return std::string(test.param.name); });
+
+// A stop signal while the window records: the trajectory is closed on a
+// whole frame, and the program ends as the signal ends it.
+class StopSignalInTheWindow : public testing::TestWithParam<int> {};
+
+TEST_P(StopSignalInTheWindow, ClosesTheRecordingOnAWholeFrame) {
+  OwnDisplay display;
+  ASSERT_FALSE(display.name().empty());
+  const std::string name = folder() + "window-signal-" +
+                           std::to_string(GetParam()),
+                    state = name + ".json", xyz = name + ".xyz";
+  // A run that runs from the start, so that no key press can go amiss.
+  testsupport::SampleRun running = testsupport::startUpRun();
+  running.sim->paused = false;
+  ASSERT_EQ(files::saveStateFile(state, *running.sim, running.view), "");
+  ProgramWindow program(display, {state});
+  ASSERT_FALSE(program.window().empty());
+  program.press("ctrl+t");
+  ASSERT_TRUE(program.answerFileDialog("Record a trajectory", xyz));
+  // A few frames, however long they take.
+  ASSERT_TRUE(testsupport::waitFor([&] {
+    return std::filesystem::exists(xyz) &&
+           std::filesystem::file_size(xyz) > 100000;
+  }));
+  program.signal(GetParam());
+  EXPECT_EQ(program.waitForExit(), 128 + GetParam());
+  const std::string text = testsupport::contentsOf(xyz);
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text.back(), '\n');
+  // 92 particles: a frame is 94 lines.
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n') % 94, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StopSignalInTheWindow,
+                         testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const auto &test) {
+                           return std::string(sigabbrev_np(test.param));
+                         });
 
 } // namespace
