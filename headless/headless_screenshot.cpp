@@ -25,13 +25,13 @@ public:
 
 } // namespace
 
-std::string
-HeadlessScreenshooter::writeScreenshot(const physik::SimulationState &sim,
-                                       const files::ViewSettings &view,
-                                       const std::string &path) {
+std::string drawOffscreen(const physik::SimulationState &sim,
+                          const files::ViewSettings &view, std::int32_t width,
+                          std::int32_t height, ogl::ColourScheme scheme,
+                          glBasic::FramePixels &pixels) {
   EglSurface surface;
-  if (const std::string error = surface.open(width_, height_); !error.empty())
-    return path + ": cannot draw without a display: " + error;
+  if (const std::string error = surface.open(width, height); !error.empty())
+    return "cannot draw without a display: " + error;
   NoMessages messages;
   glBasic::ViewState gl;
   auto scene = std::make_unique<ogl::SceneState>();
@@ -39,22 +39,32 @@ HeadlessScreenshooter::writeScreenshot(const physik::SimulationState &sim,
   // then the opened run's camera and field of view.
   glBasic::initGl(gl, glBasic::makeGlTarget(surface), messages);
   if (!gl.hasContext)
-    return path + ": cannot draw without a display: the context lacks what the "
-                  "view needs";
+    return "cannot draw without a display: the context lacks what the view "
+           "needs";
   ogl::initScene(*scene, gl);
-  glBasic::resizeViewport(gl, 0, 0, width_, height_);
+  glBasic::resizeViewport(gl, 0, 0, width, height);
   gl.cameraFrame = view.cameraFrame;
   glBasic::lookAt(gl, gl.cameraFrame.origin, {0, 0, 0}, gl.cameraFrame.ey);
   // As the window sets it when it opens the run.
   glBasic::setProjection(gl, glBasic::clampedFieldOfView(view.fieldOfView),
                          view.nearPlane, view::startUpFarPlane);
-  ogl::setColourScheme(*scene, scheme_);
+  ogl::setColourScheme(*scene, scheme);
   ogl::buildScene(*scene, gl.cameraFrame, sim);
   ogl::renderScene(*scene, gl);
-
-  glBasic::FramePixels pixels;
   if (!glBasic::readFrame(gl, pixels))
-    return path + ": the drawn frame could not be read back";
+    return "the drawn frame could not be read back";
+  return {};
+}
+
+std::string
+HeadlessScreenshooter::writeScreenshot(const physik::SimulationState &sim,
+                                       const files::ViewSettings &view,
+                                       const std::string &path) {
+  glBasic::FramePixels pixels;
+  if (const std::string error =
+          drawOffscreen(sim, view, width_, height_, scheme_, pixels);
+      !error.empty())
+    return path + ": " + error;
   const QImage image(pixels.rgb.data(), pixels.width, pixels.height,
                      pixels.width * 3, QImage::Format_RGB888);
   QByteArray png;

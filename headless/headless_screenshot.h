@@ -3,6 +3,7 @@
 #pragma once
 
 #include "display/colour_scheme.h"
+#include "display/frame_readback.h"
 #include "run/headless_run.h"
 
 #include <cstdint>
@@ -12,6 +13,14 @@ namespace headless {
 // The drawing area of the window at its start-up size.
 inline constexpr std::int32_t screenshotWidth = 1033;
 inline constexpr std::int32_t screenshotHeight = 655;
+
+// Draws the 3-D view of a run off-screen, width × height pixels, as the
+// window shows it, into `pixels`. Returns an empty string or what went
+// wrong.
+std::string drawOffscreen(const physik::SimulationState &sim,
+                          const files::ViewSettings &view, std::int32_t width,
+                          std::int32_t height, ogl::ColourScheme scheme,
+                          glBasic::FramePixels &pixels);
 
 class HeadlessScreenshooter final : public run::Screenshooter {
 public:

@@ -63,8 +63,8 @@ void Run::begin(Start start) {
 }
 
 void Run::replaceState(std::unique_ptr<physik::SimulationState> sim) {
-  sim_ = std::move(sim);
-  sim_->messages = &messages_;
+  // In place: the state keeps its address for the run's whole life.
+  sim_->copyFrom(*sim);
   // Another run: nothing of the old one to step back or undo to, and the
   // held numbers name nothing in it.
   history_.clear();

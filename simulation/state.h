@@ -99,9 +99,36 @@ struct SimulationState {
   MersenneUniform &ownRandomSource() { return ownRandom; }
   const MersenneUniform &ownRandomSource() const { return ownRandom; }
 
+  // Makes this state a copy of `from`, field by field, keeping its own
+  // messages; the generator is copied into this state's own, unless `from`
+  // draws from a source of a test's, which this state then shares. Whoever
+  // holds this state's address (a script's view of its arrays) keeps it.
+  void copyFrom(const SimulationState &from);
+
 private:
   NoMessages noMessages;
   MersenneUniform ownRandom;
 };
+
+inline void SimulationState::copyFrom(const SimulationState &from) {
+  particles = from.particles;
+  particleCount = from.particleCount;
+  bonds = from.bonds;
+  triangles = from.triangles;
+  triangleCount = from.triangleCount;
+  forces = from.forces;
+  paused = from.paused;
+  shakeRequested = from.shakeRequested;
+  attractionMode = from.attractionMode;
+  stepCount = from.stepCount;
+  histogram = from.histogram;
+  histogramBins = from.histogramBins;
+  unitFrame = from.unitFrame;
+  ownRandom = from.ownRandom;
+  random = from.random == &from.ownRandom ? &ownRandom : from.random;
+}
+// A field added to the state must be copied in copyFrom too.
+static_assert(sizeof(SimulationState) == 1447168,
+              "the state's fields changed: copy them all in copyFrom");
 
 } // namespace physik

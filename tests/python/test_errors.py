@@ -1,0 +1,53 @@
+"""Bad arguments and files raise with the program's own message and change
+nothing."""
+
+import pytest
+
+import springshell
+
+
+def bad_file(tmp_path):
+    path = tmp_path / "bad.json"
+    path.write_text('{"not": "a state"}')
+    return str(path)
+
+
+CASES = {
+    "mode out of range": (lambda r, t: springshell.Run(mode=3), ValueError,
+                          "mode must be 0, 1 or 2"),
+    "mode set out of range": (lambda r, t: setattr(r, "mode", -1),
+                              ValueError, "mode must be 0, 1 or 2"),
+    "negative steps": (lambda r, t: r.step(-1), ValueError, "negative"),
+    "negative kick period": (lambda r, t: r.step(1, kick_every=-2),
+                             ValueError, "kick_every"),
+    "remove no particle": (lambda r, t: r.remove(93), ValueError,
+                           "no particle 93"),
+    "mark particle 0": (lambda r, t: r.mark(0), ValueError, "no particle 0"),
+    "open a missing file": (
+        lambda r, t: springshell.Run.open(str(t / "missing.json")), OSError,
+        "missing.json"),
+    "open a file that is no state": (
+        lambda r, t: springshell.Run.open(bad_file(t)), OSError, "bad.json"),
+    "save into a missing folder": (
+        lambda r, t: r.save(str(t / "no" / "such.json")), OSError,
+        "such.json"),
+    "picture too small": (lambda r, t: r.screenshot(width=4), ValueError,
+                          "10 to 8192"),
+    "no such palette": (lambda r, t: r.screenshot(palette="rainbow"),
+                        ValueError, "no palette"),
+    "seed out of range": (lambda r, t: springshell.Run(seed=-1), TypeError,
+                          ""),
+}
+
+
+@pytest.mark.parametrize("action,error,text", CASES.values(),
+                         ids=CASES.keys())
+def test_bad_input_raises_and_changes_nothing(action, error, text, tmp_path):
+    run = springshell.Run(mode=1)
+    run.step(3)
+    before = (run.positions.copy(), run.step_count, run.particle_count,
+              run.mode)
+    with pytest.raises(error, match=text):
+        action(run, tmp_path)
+    assert (run.positions == before[0]).all()
+    assert (run.step_count, run.particle_count, run.mode) == before[1:]
