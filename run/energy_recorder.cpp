@@ -35,8 +35,13 @@ std::string EnergyRecorder::open(const std::string &path,
 }
 
 bool EnergyRecorder::writeRow(const physik::SimulationState &sim) {
+  return writeRow(sim.stepCount, physik::computeEnergies(sim));
+}
+
+bool EnergyRecorder::writeRow(std::int64_t step,
+                              const physik::Energies &energies) {
   errno = 0;
-  series::writeEnergyCsvRow(out_, sim.stepCount, physik::computeEnergies(sim));
+  series::writeEnergyCsvRow(out_, step, energies);
   return stillGood();
 }
 

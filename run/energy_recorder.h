@@ -4,6 +4,7 @@
 
 #include "simulation/energy.h"
 
+#include <cstdint>
 #include <fstream>
 #include <string>
 
@@ -18,6 +19,8 @@ public:
   bool isOpen() const { return out_.is_open(); }
   // One row of the state; false once a write failed.
   bool writeRow(const physik::SimulationState &sim);
+  // One row of energies formed elsewhere, for the state at step `step`.
+  bool writeRow(std::int64_t step, const physik::Energies &energies);
   // Flushes and closes; returns an empty string or what went wrong.
   std::string close();
   // What went wrong first, naming the file and the system's reason.

@@ -130,22 +130,31 @@ int runHeadless(const HeadlessOptions &options, Screenshooter *shooter,
 
   const control::SteadyTime clock;
   ProgressLine progress(STDERR_FILENO, options.plan.steps, clock);
+  // The row of each state after the first comes from the pair pass of the
+  // step that starts from it, and the last state's row from the energies
+  // formed after the loop: each state's row once, as computeEnergies gives
+  // it, at little more than the cost of the steps.
   bool stopped = false;
   int signal = 0;
   for (std::int64_t k = 1; k <= options.plan.steps && signal == 0; ++k) {
     if (options.plan.kickEvery > 0 && k % options.plan.kickEvery == 0)
       run.kick();
-    if (run.step() == physik::StepOutcome::stoppedNonFinite) {
+    const std::int64_t from = run.state().stepCount;
+    physik::Energies before;
+    const bool rowFromStep = energies && k > 1;
+    const physik::StepOutcome outcome =
+        rowFromStep ? run.step(before) : run.step();
+    std::string error;
+    if (rowFromStep)
+      error = run.recordEnergies(from, before);
+    if (error.empty() && outcome == physik::StepOutcome::stoppedNonFinite) {
       progress.finish();
       say(err, stoppedNonFiniteMessage);
       stopped = true;
       break;
     }
-    std::string error;
-    if (trajectory && k % options.trajectoryEvery == 0)
+    if (error.empty() && trajectory && k % options.trajectoryEvery == 0)
       error = run.recordFrame();
-    if (error.empty() && energies)
-      error = run.recordEnergies();
     // A message goes below the progress line, not over it.
     if (!error.empty()) {
       progress.finish();
@@ -157,6 +166,9 @@ int runHeadless(const HeadlessOptions &options, Screenshooter *shooter,
     signal = signals.take();
   }
   progress.finish();
+  if (energies && !stopped && options.plan.steps > 0 &&
+      fails(run.recordEnergies()))
+    return exitWriteFailed;
   if (fails(run.stopEnergies()) || fails(run.stopTrajectory()))
     return exitWriteFailed;
   if (signal != 0) {

@@ -1,6 +1,5 @@
 #include "simulation/energy.h"
 
-#include "simulation/force_laws.h"
 #include "simulation/pair_offset.h"
 
 namespace physik {
@@ -9,13 +8,6 @@ static_assert(float(1 / particleMass) == standardLaws.forceToVelocity);
 
 namespace {
 
-struct Sums {
-  double kinetic = 0;
-  double spring = 0;
-  double attraction = 0;
-  double repulsion = 0;
-};
-
 double squaredSpeed(const Particle &p) {
   const Vektor::Vector3 &v = p.velocity;
   return double(v.x) * v.x + double(v.y) * v.y + double(v.z) * v.z;
@@ -23,8 +15,7 @@ double squaredSpeed(const Particle &p) {
 
 // The potentials of the pairs of particle i with j > i, in the step's order
 // and with its distances and its choice of laws.
-void addPairsOf(const SimulationState &state, int i, Sums &sums) {
-  const ForceLaws &laws = standardLaws;
+void addPairsOf(const SimulationState &state, int i, EnergySums &sums) {
   const Particle &a = state.particles[i];
   const auto &bondRow = state.bonds[i];
   const bool aShell = a.kind == shellKind;
@@ -37,32 +28,25 @@ void addPairsOf(const SimulationState &state, int i, Sums &sums) {
         offsetSquaredLength(wrappedOffset(a.position, b.position));
     const bool attracting =
         !bonded && attracts(state.attractionMode, a.marked, b.marked);
-    // Beyond reach an unbonded pair has no potential; nor has one whose
-    // distance is not a number.
-    if (!bonded && !(squared < shellPairReachSquared(laws, attracting)))
+    // Spares the root of the far pairs, which are most.
+    if (!bonded && !(squared < shellPairReachSquared(standardLaws, attracting)))
       continue;
     const float r = pairDistance(squared);
-    if (r == 0)
-      continue;
-    if (bonded) {
-      sums.spring += springPotential(laws.spring, r);
-    } else {
-      sums.repulsion += repulsionPotential(laws.repulsion, r);
-      if (attracting)
-        sums.attraction += attractionPotential(laws.attraction, r);
-    }
+    if (r != 0)
+      addPairPotentials(sums, bonded, attracting, squared, r);
   }
 }
 
 } // namespace
 
-Energies computeEnergies(const SimulationState &state) {
-  Sums sums;
+double kineticEnergy(const SimulationState &state) {
+  double sum = 0;
   for (int i = 1; i <= state.particleCount; ++i)
-    sums.kinetic += squaredSpeed(state.particles[i]);
-  sums.kinetic *= 0.5 * particleMass;
-  for (int i = 1; i < state.particleCount; ++i)
-    addPairsOf(state, i, sums);
+    sum += squaredSpeed(state.particles[i]);
+  return 0.5 * particleMass * sum;
+}
+
+Energies roundedEnergies(const EnergySums &sums) {
   const double pair = sums.attraction + sums.repulsion;
   Energies e;
   e.kinetic = float(sums.kinetic);
@@ -72,6 +56,14 @@ Energies computeEnergies(const SimulationState &state) {
   e.pair = float(pair);
   e.total = float(sums.kinetic + sums.spring + pair);
   return e;
+}
+
+Energies computeEnergies(const SimulationState &state) {
+  EnergySums sums;
+  sums.kinetic = kineticEnergy(state);
+  for (int i = 1; i < state.particleCount; ++i)
+    addPairsOf(state, i, sums);
+  return roundedEnergies(sums);
 }
 
 } // namespace physik

@@ -1,5 +1,6 @@
 #include "simulation/time_step.h"
 
+#include "simulation/energy.h"
 #include "simulation/force_laws.h"
 #include "simulation/pair_offset.h"
 #include "simulation/pair_screen.h"
@@ -91,6 +92,8 @@ struct Row {
   bool shell;
   bool marked;
   Vector3 &force;
+  // Where the pass adds the pairs' potentials, when it is asked to.
+  EnergySums *energies;
 };
 
 // The pair (i, j): its force, when it has one. Once a negative zero has been
@@ -119,6 +122,8 @@ struct Row {
   // Coincident particles have no direction between them: no force.
   if (r == 0)
     return false;
+  if (row.energies)
+    addPairPotentials(*row.energies, bonded, attracting, squared, r);
   float f;
   if (bonded) {
     const float s = toFloat(1.0 / r);
@@ -197,7 +202,7 @@ void visitRow(SimulationState &state, const pairscreen::Columns &columns,
 
 // Every pair i < j in order of i, then j: each particle's force sums its
 // pairs' forces in that order, which fixes its bits.
-void accumulatePairForces(SimulationState &state) {
+void accumulatePairForces(SimulationState &state, EnergySums *energies) {
   const int n = state.particleCount;
   const AttractionMode mode = state.attractionMode;
   pairscreen::Columns columns;
@@ -205,8 +210,13 @@ void accumulatePairForces(SimulationState &state) {
   bool negativeZeroStored = false;
   for (int i = 1; i <= n; ++i) {
     const Particle &a = state.particles[i];
-    const Row row{
-        i, a, state.bonds[i], a.kind == shellKind, a.marked, state.forces[i]};
+    const Row row{i,
+                  a,
+                  state.bonds[i],
+                  a.kind == shellKind,
+                  a.marked,
+                  state.forces[i],
+                  energies};
     visitRow(state, columns, row, mode, negativeZeroStored);
   }
 }
@@ -269,12 +279,14 @@ Vector3 wrappedDelta(const Particle &a, const Particle &b) {
 
 void requestShake(SimulationState &state) { state.shakeRequested = true; }
 
-StepOutcome stepSimulation(SimulationState &state) {
+namespace {
+
+StepOutcome step(SimulationState &state, EnergySums *energies) {
   if (state.paused)
     return StepOutcome::paused;
   ++state.stepCount;
   resetForces(state);
-  accumulatePairForces(state);
+  accumulatePairForces(state, energies);
   for (int k = 0; k <= state.histogramBins; ++k)
     state.histogram[k] = 0;
   if (!integrate(state)) {
@@ -282,6 +294,24 @@ StepOutcome stepSimulation(SimulationState &state) {
     return StepOutcome::stoppedNonFinite;
   }
   return StepOutcome::stepped;
+}
+
+} // namespace
+
+StepOutcome stepSimulation(SimulationState &state) {
+  return step(state, nullptr);
+}
+
+StepOutcome stepSimulation(SimulationState &state, Energies &before) {
+  if (state.paused) {
+    before = computeEnergies(state);
+    return StepOutcome::paused;
+  }
+  EnergySums sums;
+  sums.kinetic = kineticEnergy(state);
+  const StepOutcome outcome = step(state, &sums);
+  before = roundedEnergies(sums);
+  return outcome;
 }
 
 } // namespace physik

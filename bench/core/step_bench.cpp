@@ -3,7 +3,8 @@
 // and 932 particles ((h, k) = (3, 0), (4, 1), (5, 1)). The step is quadratic in
 // the particle count, so each run also reports the time per pair visited. The
 // energies are timed on the same states, alone (on a state kicked and run for
-// a while) and after every step.
+// a while) and formed by every step's own pair pass, as the headless run
+// forms them.
 #include "bench/support/full_table.h"
 #include "simulation/energy.h"
 #include "simulation/time_step.h"
@@ -68,9 +69,10 @@ void runEnergies(benchmark::State &bench, SimulationState &state) {
 void runStepsWithEnergies(benchmark::State &bench, SimulationState &state) {
   state.paused = false;
   state.attractionMode = static_cast<physik::AttractionMode>(bench.range(0));
+  physik::Energies before;
   for (auto _ : bench) {
-    physik::stepSimulation(state);
-    benchmark::DoNotOptimize(physik::computeEnergies(state));
+    physik::stepSimulation(state, before);
+    benchmark::DoNotOptimize(before);
   }
   bench.counters["particles"] = state.particleCount;
 }

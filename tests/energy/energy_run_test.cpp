@@ -1,13 +1,15 @@
 // The energies of whole runs: the start-up assembly at rest and kicked, and
 // the energies against a sum over every pair written out as their contract
 // states it (nothing left out for being far), on states that wrap, overlap
-// and spread far apart; single pairs across the wrap.
+// and spread far apart; the energies from the step's own pair pass; single
+// pairs across the wrap.
 #include "simulation/builder.h"
 #include "simulation/energy.h"
 #include "simulation/force_laws.h"
 #include "simulation/time_step.h"
 #include "tests/energy/attraction_modes.h"
 #include "tests/support/shell_copies.h"
+#include "tests/support/state_hash.h"
 #include "tests/timestep/step_fixture.h"
 
 #include <gtest/gtest.h>
@@ -128,8 +130,9 @@ TEST_P(EveryPairTest, EqualsThePlainSumAlongAKickedRun) {
 
 // Copies of the start-up shell overlapping across the wrapped square, some
 // shifted by whole periods or far away, and pairs on top of each other.
-TEST_P(EveryPairTest, EqualsThePlainSumOnAFullTable) {
-  const auto shell = runningStartUp(GetParam());
+std::unique_ptr<SimulationState>
+overlappingCopies(physik::AttractionMode mode) {
+  const auto shell = runningStartUp(mode);
   auto state = makeState();
   const Vector3 shifts[] = {{0, 0, 0},      {240, 0, 20},   {0, 245, -30},
                             {500, 500, 0},  {-760, 10, 5},  {30, -30, 1e6},
@@ -139,11 +142,54 @@ TEST_P(EveryPairTest, EqualsThePlainSumOnAFullTable) {
     testsupport::appendShiftedCopy(*state, *shell, shift);
   // A second particle on top of the first.
   state->particles[state->particleCount] = state->particles[1];
-  state->attractionMode = GetParam();
+  state->attractionMode = mode;
+  state->paused = false;
+  return state;
+}
+
+TEST_P(EveryPairTest, EqualsThePlainSumOnAFullTable) {
+  auto state = overlappingCopies(GetParam());
   expectSameEnergies(physik::computeEnergies(*state), plainSum(*state));
   physik::requestShake(*state);
   run(*state, 100);
   expectSameEnergies(physik::computeEnergies(*state), plainSum(*state));
+}
+
+// Steps a state and its twin, the first with the energies from the step's
+// own pair pass: those are the bits of the energies formed just before, and
+// the twins stay the same bit for bit.
+void expectThePassGivesTheEnergiesBefore(SimulationState &state,
+                                         SimulationState &twin, int steps,
+                                         const char *what) {
+  for (int k = 0; k < steps; ++k) {
+    const physik::Energies expected = physik::computeEnergies(state);
+    physik::Energies before;
+    physik::stepSimulation(state, before);
+    physik::stepSimulation(twin);
+    ASSERT_EQ(before, expected) << what << ", step " << k;
+    ASSERT_EQ(testsupport::stateHash(state), testsupport::stateHash(twin))
+        << what << ", step " << k;
+  }
+}
+
+TEST_P(EveryPairTest, TheStepsPairPassGivesTheEnergiesBefore) {
+  auto state = runningStartUp(GetParam());
+  auto twin = runningStartUp(GetParam());
+  for (SimulationState *s : {state.get(), twin.get()})
+    physik::requestShake(*s);
+  expectThePassGivesTheEnergiesBefore(*state, *twin, 150, "kicked");
+  for (SimulationState *s : {state.get(), twin.get()})
+    physik::bondByDistance(*s, 10, 45);
+  expectThePassGivesTheEnergiesBefore(*state, *twin, 50, "bonded by distance");
+  state->paused = twin->paused = true;
+  expectThePassGivesTheEnergiesBefore(*state, *twin, 1, "paused");
+
+  auto copies = overlappingCopies(GetParam());
+  auto copiesTwin = overlappingCopies(GetParam());
+  for (SimulationState *s : {copies.get(), copiesTwin.get()})
+    physik::requestShake(*s);
+  expectThePassGivesTheEnergiesBefore(*copies, *copiesTwin, 60,
+                                      "overlapping copies");
 }
 
 // One pair of shell particles across the wrap, or far out: the energies and

@@ -115,6 +115,35 @@ TEST_F(HeadlessRun, EnergiesThatCannotBeWrittenEndTheRunWithExitCode4) {
                            ": cannot create it: No such file or directory\n");
 }
 
+// A particle that the first step takes near the float's limit: the second
+// step stops the run (its distances no longer have a finite square), and the
+// energies end with the row of the state after the first.
+TEST_F(HeadlessRun, EnergiesOfARunThatStopsEndWithTheLastGoodState) {
+  testsupport::SampleRun run = testsupport::startUpRun();
+  run.sim->particles[3].velocity.x = 3.3e38f;
+  const std::string in = path("headless_drift.json");
+  ASSERT_EQ(files::saveStateFile(in, *run.sim, run.view), "");
+  run::HeadlessOptions options;
+  options.start.stateFile = in;
+  options.plan = {50, 0};
+  options.energiesFile = path("headless_drift_energies.csv");
+  std::ostringstream err;
+  ASSERT_EQ(run::runHeadless(options, nullptr, err), run::exitStoppedNonFinite);
+
+  physik::SimulationState &sim = *run.sim;
+  sim.paused = false;
+  std::ostringstream expected;
+  series::writeEnergyCsvHeader(expected);
+  int rows = 0;
+  do {
+    series::writeEnergyCsvRow(expected, sim.stepCount,
+                              physik::computeEnergies(sim));
+    ++rows;
+  } while (physik::stepSimulation(sim) == physik::StepOutcome::stepped);
+  ASSERT_EQ(rows, 2) << "the second step stops the run";
+  EXPECT_EQ(contentsOf(options.energiesFile), expected.str());
+}
+
 // Position and velocity near the float's limit: the first step overflows.
 TEST_F(HeadlessRun,
        StepThatWouldNotBeFiniteEndsTheRunAndSavesTheLastGoodState) {
