@@ -41,6 +41,9 @@ std::string TrajectoryWriter::open(const std::string &path) {
   path_ = path;
   error_.clear();
   writeFailed_ = false;
+  frames_ = 0;
+  oldestKept_ = 0;
+  end_ = 0;
   fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd_ < 0)
     error_ = printable(path) + ": cannot create it: " + std::strerror(errno);
@@ -138,6 +141,39 @@ bool TrajectoryWriter::writeFrame(const physik::SimulationState &sim) {
     close();
     return false;
   }
+  places_[frames_ % keptFrames] = {sim.stepCount, end_};
+  ++frames_;
+  if (frames_ - oldestKept_ > keptFrames)
+    oldestKept_ = frames_ - keptFrames;
+  end_ += static_cast<std::int64_t>(frame_.size());
+  return true;
+}
+
+std::int64_t TrajectoryWriter::lastStep() const {
+  return frames_ == 0 ? -1 : places_[(frames_ - 1) % keptFrames].step;
+}
+
+bool TrajectoryWriter::dropFramesAfter(std::int64_t stepCount) {
+  if (fd_ < 0 || writeFailed_)
+    return false;
+  std::size_t kept = frames_;
+  while (kept > oldestKept_ &&
+         places_[(kept - 1) % keptFrames].step > stepCount)
+    --kept;
+  if (kept == frames_)
+    return true;
+  // Frames before the oldest known place would have to go too.
+  if (kept == oldestKept_ && oldestKept_ > 0)
+    return false;
+  const std::int64_t cut = places_[kept % keptFrames].start;
+  if (::ftruncate(fd_, static_cast<off_t>(cut)) != 0 ||
+      ::lseek(fd_, static_cast<off_t>(cut), SEEK_SET) < 0) {
+    failed();
+    close();
+    return false;
+  }
+  frames_ = kept;
+  end_ = cut;
   return true;
 }
 

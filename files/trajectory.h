@@ -8,6 +8,7 @@
 #include "simulation/state.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,14 @@ public:
   bool writeFrame(const physik::SimulationState &sim);
   // Flushes and closes; returns an empty string or what went wrong.
   std::string close();
+  // The step of the last frame in the file; -1 when it has none.
+  std::int64_t lastStep() const;
+  // The run went back to `stepCount`: the frames of later steps are cut
+  // off the end of the file. The places of the last keptFrames frames are
+  // known; false (nothing cut) when an older frame would have to go, or the
+  // cut failed (the file is then closed and error() says why).
+  bool dropFramesAfter(std::int64_t stepCount);
+  static constexpr std::size_t keptFrames = 4096;
   const std::string &error() const { return error_; }
   const std::string &path() const { return path_; }
 
@@ -63,6 +72,16 @@ private:
   std::array<char, 512> line_{};
   std::size_t lineSize_ = 0;
   std::vector<char> frame_;
+  // Where each of the last frames starts, in a ring; frames_ counts all
+  // frames in the file, end_ is its length.
+  struct FramePlace {
+    std::int64_t step = 0;
+    std::int64_t start = 0;
+  };
+  std::array<FramePlace, keptFrames> places_{};
+  std::size_t frames_ = 0;
+  std::size_t oldestKept_ = 0;
+  std::int64_t end_ = 0;
 };
 
 } // namespace files

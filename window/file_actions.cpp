@@ -171,7 +171,6 @@ bool FileActions::startRecording(const QString &path) {
     tell(trajectory_.error());
     return false;
   }
-  lastRecordedStep_ = form_.sim().stepCount;
   showTitle();
   return true;
 }
@@ -185,14 +184,30 @@ void FileActions::stopRecording() {
     tell(error);
 }
 
-void FileActions::afterTick() {
-  if (!isRecording() || form_.sim().stepCount == lastRecordedStep_)
-    return;
-  lastRecordedStep_ = form_.sim().stepCount;
-  if (!trajectory_.writeFrame(form_.sim())) {
+void FileActions::recordStep() {
+  if (isRecording() && !trajectory_.writeFrame(form_.sim())) {
     showTitle();
     tell(trajectory_.error());
   }
+}
+
+void FileActions::followHistory() {
+  if (!isRecording())
+    return;
+  const std::int64_t step = form_.sim().stepCount;
+  if (!trajectory_.dropFramesAfter(step)) {
+    // Kept open only when the frames were too old to find.
+    const std::string error =
+        isRecording() ? trajectory_.path() +
+                            ": the frames after this step are too old to "
+                            "take out; the recording goes on after them"
+                      : trajectory_.error();
+    showTitle();
+    tell(error);
+    return;
+  }
+  if (step > trajectory_.lastStep())
+    recordStep();
 }
 
 bool FileActions::writeScreenshot(const QString &path) {

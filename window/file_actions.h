@@ -70,8 +70,13 @@ public:
   // is closed as a complete file.
   bool mayClose();
 
-  // After every tick: records a frame when the tick took a step.
-  void afterTick();
+  // After every running step: the step's frame. A trajectory is the run's
+  // timeline, every step once and in order.
+  void recordStep();
+  // After the history put another state back (step back or forward,
+  // undo, redo, reset): the frames after its step are taken out again, and
+  // a step not yet in the file gets its frame.
+  void followHistory();
 
   // The start the command line asked for, read and checked: the run opened
   // from a state file, or the start-up run, with its seed and mode.
@@ -94,7 +99,6 @@ private:
   std::string currentPath_;
   bool unsaved_ = false;
   files::TrajectoryWriter trajectory_;
-  std::int64_t lastRecordedStep_ = -1;
 };
 
 // The file dialog, asked for each request with its own caption and filter;

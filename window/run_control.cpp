@@ -94,7 +94,10 @@ std::uint64_t SimulationForm::framebufferState() const {
 bool SimulationForm::runningStep() {
   fileActions_->noteChange();
   history_.recordStep(*sim_);
-  return stepOnce() == physik::StepOutcome::stepped;
+  if (stepOnce() != physik::StepOutcome::stepped)
+    return false;
+  fileActions_->recordStep();
+  return true;
 }
 
 control::WindowNumbers SimulationForm::windowNumbers() const {
@@ -108,6 +111,7 @@ void SimulationForm::recordAction(bool whole) {
 
 void SimulationForm::showRestored(const control::WindowNumbers &numbers) {
   fileActions_->noteChange();
+  fileActions_->followHistory();
   gestures_.selectedParticle = numbers.selectedParticle;
   scene_->pickedName = numbers.pickedName;
   attractionCaption_ = numbers.attractionCaption;

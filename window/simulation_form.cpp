@@ -327,7 +327,6 @@ void SimulationForm::tick() {
   rates_.record(time_->nanoseconds(), goodSteps,
                 flatDrawn || framebufferState() != framebufferBefore ? 1 : 0);
   refreshPanels(false);
-  fileActions_->afterTick();
 }
 
 void SimulationForm::pickUnderPointer() {

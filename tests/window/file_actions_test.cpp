@@ -7,6 +7,7 @@
 #include "run/run.h"
 #include "run/start.h"
 #include "tests/support/bad_state_files.h"
+#include "tests/support/manual_time.h"
 #include "tests/support/sample_runs.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/window/form_fixture.h"
@@ -377,7 +378,6 @@ TEST_P(QuitTest, AsksWhenSomethingWouldBeLost) {
   }
   if (c.changed)
     form->stepForward();
-  form->fileActions().afterTick();
   bool askedFirst = false;
   actions().setCloseAsker([&] {
     askedFirst = true;
@@ -420,5 +420,65 @@ INSTANTIATE_TEST_SUITE_P(
         QuitCase{"RecordingDiscard", true, true, Answer::discard, true, true,
                  false}),
     [](const auto &test) { return std::string(test.param.name); });
+
+// The step numbers of a trajectory's frames, in the file's order.
+std::vector<std::int64_t> frameSteps(const std::string &path) {
+  std::vector<std::int64_t> steps;
+  std::istringstream text(contentsOf(path));
+  for (std::string line; std::getline(text, line);)
+    if (const auto at = line.find(" step="); at != std::string::npos)
+      steps.push_back(std::stoll(line.substr(at + 6)));
+  return steps;
+}
+
+std::vector<std::int64_t> stepsFrom(std::int64_t first, std::int64_t last) {
+  std::vector<std::int64_t> steps;
+  for (std::int64_t s = first; s <= last; ++s)
+    steps.push_back(s);
+  return steps;
+}
+
+// With the clock catching up (several steps in one tick) every step gets
+// its frame, once and in order.
+TEST_F(FileActionsTest, ARecordingHasEveryStepOnceInOrder) {
+  testsupport::ManualTime time;
+  form->setTimeSource(time);
+  const std::string path = scratchFolder() + "every_step.xyz";
+  ASSERT_TRUE(actions().startRecording(QString::fromStdString(path)));
+  testsupport::child<QPushButton>(*form, "pauseButton")->click();
+  for (int k = 0; k < 6; ++k) {
+    time.advanceMs(45);
+    form->tick();
+  }
+  testsupport::child<QPushButton>(*form, "pauseButton")->click();
+  const std::int64_t last = sim().stepCount;
+  ASSERT_GT(last, 12);
+  actions().stopRecording();
+  EXPECT_EQ(frameSteps(path), stepsFrom(0, last));
+}
+
+// Stepping back and undoing take the frames after the new step out of the
+// file; stepping forward again records the step once more.
+TEST_F(FileActionsTest, StepsBackAndUndoTakeTheirFramesOutOfTheRecording) {
+  const std::string path = scratchFolder() + "stepped_back.xyz";
+  ASSERT_TRUE(actions().startRecording(QString::fromStdString(path)));
+  for (int k = 0; k < 6; ++k)
+    form->stepForward();
+  form->stepBack();
+  form->stepBack();
+  EXPECT_EQ(frameSteps(path), stepsFrom(0, 4));
+  form->stepForward();
+  EXPECT_EQ(frameSteps(path), stepsFrom(0, 5));
+  // An action, then a step, then undo of both: back to before the action.
+  press(Qt::Key_T);
+  form->stepForward();
+  EXPECT_EQ(frameSteps(path), stepsFrom(0, 6));
+  press(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(sim().stepCount, 5);
+  EXPECT_EQ(frameSteps(path), stepsFrom(0, 5));
+  form->reset();
+  EXPECT_EQ(frameSteps(path), stepsFrom(0, 0));
+  actions().stopRecording();
+}
 
 } // namespace
