@@ -1,6 +1,7 @@
 #include "display/gl_basic.h"
 
 #include "simulation/nearest.h"
+#include "view/start_view.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -66,7 +67,8 @@ void initGl(ViewState &state, const GlTarget &target,
     glLoadIdentity();
   }
   setViewport(state, 0, 0, target.width, target.height);
-  setProjection(state, 80, 0.1f, 10000);
+  setProjection(state, view::startUpFieldOfView, view::startUpNearPlane,
+                view::startUpFarPlane);
 }
 
 void swapGlBuffers(ViewState &state) {

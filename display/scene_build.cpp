@@ -2,7 +2,6 @@
 
 #include "display/colour_scheme.h"
 #include "display/frame_memory.h"
-#include "display/pick.h"
 
 namespace ogl {
 
@@ -24,9 +23,8 @@ void paintWith(Rgba &paint, const Rgb &colour) {
 // Points 1..particleCount are the particles, so a point's number is its
 // particle's index. Returns the depth range seen from the camera.
 void addParticlePoints(SceneState &state, const Vektor::CoordFrame &camera,
-                       const physik::SimulationState &sim, float &minDepth,
-                       float &maxDepth) {
-  const std::int32_t picked = pickedItem(state);
+                       const physik::SimulationState &sim, std::int32_t picked,
+                       float &minDepth, float &maxDepth) {
   for (std::int32_t i = 1; i <= sim.particleCount; ++i) {
     const physik::Particle &particle = sim.particles[i];
     const std::int32_t n = addPoint(state, particle.position, drawn, green, i);
@@ -62,8 +60,8 @@ void addParticlePoints(SceneState &state, const Vektor::CoordFrame &camera,
   }
 }
 
-void addBonds(SceneState &state, const physik::SimulationState &sim) {
-  const std::int32_t picked = pickedItem(state);
+void addBonds(SceneState &state, const physik::SimulationState &sim,
+              std::int32_t picked) {
   for (std::int32_t i = 1; i <= sim.particleCount; ++i) {
     const Vector3 &from = sim.particles[i].position;
     for (std::int32_t j = i + 1; j <= sim.particleCount; ++j) {
@@ -109,12 +107,12 @@ void addTriangles(SceneState &state, const physik::SimulationState &sim) {
 } // namespace
 
 void buildScene(SceneState &state, const Vektor::CoordFrame &camera,
-                const physik::SimulationState &sim) {
+                const physik::SimulationState &sim, std::int32_t pointed) {
   float maxDepth = -1000;
   float minDepth = 1000;
   clearItems(state);
-  addParticlePoints(state, camera, sim, minDepth, maxDepth);
-  addBonds(state, sim);
+  addParticlePoints(state, camera, sim, pointed, minDepth, maxDepth);
+  addBonds(state, sim, pointed);
   addTriangles(state, sim);
 
   // Nothing nearer than the nearest particle is fogged; beyond 53 % of the

@@ -9,9 +9,11 @@
 
 namespace ogl {
 
-// `camera` is the camera frame the fog's depths are measured in.
+// `camera` is the camera frame the fog's depths are measured in; the
+// particle `pointed` (0: none) and its springs to higher numbers are drawn
+// red.
 void buildScene(SceneState &state, const Vektor::CoordFrame &camera,
-                const physik::SimulationState &sim);
+                const physik::SimulationState &sim, std::int32_t pointed);
 
 // The colours of the next build; the next frame is drawn in full.
 void setColourScheme(SceneState &state, ColourScheme scheme);

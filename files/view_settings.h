@@ -28,7 +28,7 @@ inline constexpr float largestFieldOfView = 160.0f;
 // The views a run starts with, for the world frame `unitFrame`.
 inline ViewSettings startUpViews(const Vektor::CoordFrame &unitFrame) {
   return {view::startUpCameraFrame(unitFrame), view::startUpFieldOfView,
-          view::startUpFlatFrame(unitFrame)};
+          view::startUpFlatFrame(unitFrame), view::startUpNearPlane};
 }
 
 } // namespace files

@@ -7,6 +7,7 @@
 #include "display/scene_build.h"
 #include "files/atomic_write.h"
 #include "headless/egl_surface.h"
+#include "view/start_view.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -44,12 +45,14 @@ std::string drawOffscreen(const physik::SimulationState &sim,
   ogl::initScene(*scene, gl);
   glBasic::resizeViewport(gl, 0, 0, width, height);
   gl.cameraFrame = view.cameraFrame;
-  glBasic::lookAt(gl, gl.cameraFrame.origin, {0, 0, 0}, gl.cameraFrame.ey);
+  glBasic::lookAt(gl, gl.cameraFrame.origin, view::lookTarget,
+                  gl.cameraFrame.ey);
   // As the window sets it when it opens the run.
   glBasic::setProjection(gl, glBasic::clampedFieldOfView(view.fieldOfView),
                          view.nearPlane, view::startUpFarPlane);
   ogl::setColourScheme(*scene, scheme);
-  ogl::buildScene(*scene, gl.cameraFrame, sim);
+  // No pointer over it: no particle is drawn as pointed at.
+  ogl::buildScene(*scene, gl.cameraFrame, sim, 0);
   ogl::renderScene(*scene, gl);
   if (!glBasic::readFrame(gl, pixels))
     return "the drawn frame could not be read back";

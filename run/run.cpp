@@ -1,5 +1,7 @@
 #include "run/run.h"
 
+#include "files/message_text.h"
+#include "files/output_paths.h"
 #include "files/state_file.h"
 #include "run/renumbering.h"
 #include "simulation/builder.h"
@@ -260,17 +262,34 @@ std::string Run::open(const std::string &path) {
 std::string Run::startTrajectory(const std::string &path) {
   if (trajectory_.isOpen())
     trajectory_.close();
+  // A trajectory over the run's own state file would destroy it.
+  if (!currentFile_.empty() &&
+      files::identityOf(path) == files::identityOf(currentFile_))
+    return files::printable(path) +
+           ": is the state file of this run; a trajectory there would replace "
+           "it";
   if (std::string error = trajectory_.open(path); !error.empty())
     return error;
-  lastFrameStep_ = sim_->stepCount;
   return trajectory_.writeFrame(*sim_) ? std::string() : trajectory_.error();
 }
 
 std::string Run::recordFrame() {
-  if (!trajectory_.isOpen() || sim_->stepCount == lastFrameStep_)
+  if (!trajectory_.isOpen() || sim_->stepCount == trajectory_.lastStep())
     return {};
-  lastFrameStep_ = sim_->stepCount;
   return trajectory_.writeFrame(*sim_) ? std::string() : trajectory_.error();
+}
+
+std::string Run::followHistory() {
+  if (!trajectory_.isOpen())
+    return {};
+  if (!trajectory_.dropFramesAfter(sim_->stepCount))
+    // Kept open only when the frames were too old to find.
+    return trajectory_.isOpen()
+               ? trajectory_.path() +
+                     ": the frames after this step are too old to take out; "
+                     "the recording goes on after them"
+               : trajectory_.error();
+  return recordFrame();
 }
 
 std::string Run::stopTrajectory() {

@@ -155,13 +155,21 @@ public:
 
   // ---- Recorders
 
-  // A trajectory: the state now is its first frame.
+  // A trajectory: the state now is its first frame. The run's own state
+  // file is refused.
   std::string startTrajectory(const std::string &path);
-  // A frame of the state when it has stepped since the last frame. A failed
-  // write closes the trajectory.
+  // A frame of the state when it has stepped since the last frame: after
+  // every running step, the trajectory is the run's timeline. A failed write
+  // closes the trajectory.
   std::string recordFrame();
+  // After the history put another state back (step back or forward, undo,
+  // redo, reset): the frames after its step are taken out again, and a step
+  // not yet in the file gets its frame.
+  std::string followHistory();
   std::string stopTrajectory();
   bool recordingTrajectory() const { return trajectory_.isOpen(); }
+  // The trajectory's file while it is recorded.
+  const std::string &trajectoryFile() const { return trajectory_.path(); }
 
   // The energies as CSV: the state now is the first row.
   std::string startEnergies(const std::string &path);
@@ -192,7 +200,6 @@ private:
   files::ViewSettings views_;
   std::string currentFile_;
   files::TrajectoryWriter trajectory_;
-  std::int64_t lastFrameStep_ = -1;
   EnergyRecorder energies_;
   // Inside an action group, and whether its entry was recorded.
   bool inGroup_ = false;

@@ -2,10 +2,6 @@
 
 #include "display/frame_readback.h"
 #include "files/atomic_write.h"
-#include "files/message_text.h"
-#include "files/output_paths.h"
-#include "files/state_file.h"
-#include "window/simulation_form.h"
 #include "window/view_picture.h"
 
 #include <QBuffer>
@@ -29,24 +25,31 @@ QString fileName(const QString &path) {
 
 } // namespace
 
-FileActions::FileActions(SimulationForm &form, physik::Messages &messages)
-    : form_(form), messages_(messages), chooseFile_([&form](Request request) {
-        return askForFile(&form, request);
+FileActions::FileActions(run::Run &run, physik::Messages &messages,
+                         QWidget &window, ViewPicture &view,
+                         const glBasic::ViewState &gl, Views views)
+    : run_(run), messages_(messages), window_(window), view_(view), gl_(gl),
+      views_(std::move(views)), chooseFile_([&window](Request request) {
+        return askForFile(&window, request);
       }),
       askClose_([this] {
-        return askBeforeClosing(&form_, unsaved_, isRecording());
+        return askBeforeClosing(&window_, unsaved_, isRecording());
       }) {}
+
+QString FileActions::currentFile() const {
+  return QString::fromLocal8Bit(run_.currentFile().c_str());
+}
 
 void FileActions::showTitle() {
   QString title = QStringLiteral("Form1");
-  if (!currentFile_.isEmpty())
-    title += QStringLiteral(" - ") + fileName(currentFile_);
+  if (!run_.currentFile().empty())
+    title += QStringLiteral(" - ") + fileName(currentFile());
   if (unsaved_)
     title += QLatin1Char('*');
   if (isRecording())
     title += QStringLiteral(" - recording ") +
-             QString::fromLocal8Bit(trajectory_.path().c_str());
-  form_.setWindowTitle(title);
+             QString::fromLocal8Bit(run_.trajectoryFile().c_str());
+  window_.setWindowTitle(title);
 }
 
 void FileActions::noteChange() {
@@ -82,12 +85,9 @@ bool FileActions::mayClose() {
 void FileActions::tell(const std::string &text) { messages_.showMessage(text); }
 
 bool FileActions::save() {
-  if (currentPath_.empty())
+  if (run_.currentFile().empty())
     return saveAs();
-  if (!saveToPath(currentPath_))
-    return false;
-  currentFile_ = QString::fromLocal8Bit(currentPath_.c_str());
-  return true;
+  return saveToPath(run_.currentFile());
 }
 
 bool FileActions::saveAs() {
@@ -118,57 +118,37 @@ void FileActions::screenshot() {
 }
 
 bool FileActions::saveTo(const QString &path) {
-  if (!saveToPath(toLocal(path)))
-    return false;
-  currentFile_ = path;
-  return true;
+  return saveToPath(toLocal(path));
 }
 
+// The name as bytes, as the system names the file: a name from the command
+// line need not be valid text.
 bool FileActions::saveToPath(const std::string &path) {
-  const std::string error =
-      files::saveStateFile(path, form_.sim(), form_.viewSettings());
+  const std::string error = run_.save(path, views_.settings());
   if (!error.empty()) {
     tell(error);
     return false;
   }
-  currentPath_ = path;
-  currentFile_ = QString::fromLocal8Bit(path.c_str());
   markSaved();
   return true;
 }
 
 bool FileActions::openFrom(const QString &path) {
-  files::LoadedRun loaded = files::readStateFile(toLocal(path));
-  if (!loaded.ok()) {
-    tell(loaded.error);
+  if (const std::string error = run_.open(toLocal(path)); !error.empty()) {
+    tell(error);
     return false;
   }
   // A recording goes on into the same file, from the opened run on.
-  form_.replaceRun(std::move(loaded.sim), loaded.view);
-  currentFile_ = path;
-  currentPath_ = toLocal(path);
+  views_.showOpened();
   markSaved();
-  form_.keepStartState();
   return true;
 }
 
 bool FileActions::startRecording(const QString &path) {
   stopRecording();
-  // A trajectory over the run's own state file would destroy it.
-  if (!currentPath_.empty() &&
-      files::identityOf(toLocal(path)) == files::identityOf(currentPath_)) {
-    tell(files::printable(toLocal(path)) +
-         ": is the state file of this run; a trajectory there would replace "
-         "it");
-    return false;
-  }
-  if (const std::string error = trajectory_.open(toLocal(path));
+  if (const std::string error = run_.startTrajectory(toLocal(path));
       !error.empty()) {
     tell(error);
-    return false;
-  }
-  if (!trajectory_.writeFrame(form_.sim())) {
-    tell(trajectory_.error());
     return false;
   }
   showTitle();
@@ -178,50 +158,37 @@ bool FileActions::startRecording(const QString &path) {
 void FileActions::stopRecording() {
   if (!isRecording())
     return;
-  const std::string error = trajectory_.close();
+  const std::string error = run_.stopTrajectory();
   showTitle();
   if (!error.empty())
     tell(error);
 }
 
 void FileActions::recordStep() {
-  if (isRecording() && !trajectory_.writeFrame(form_.sim())) {
+  if (const std::string error = run_.recordFrame(); !error.empty()) {
     showTitle();
-    tell(trajectory_.error());
+    tell(error);
   }
 }
 
 void FileActions::followHistory() {
-  if (!isRecording())
-    return;
-  const std::int64_t step = form_.sim().stepCount;
-  if (!trajectory_.dropFramesAfter(step)) {
-    // Kept open only when the frames were too old to find.
-    const std::string error =
-        isRecording() ? trajectory_.path() +
-                            ": the frames after this step are too old to "
-                            "take out; the recording goes on after them"
-                      : trajectory_.error();
+  if (const std::string error = run_.followHistory(); !error.empty()) {
     showTitle();
     tell(error);
-    return;
   }
-  if (step > trajectory_.lastStep())
-    recordStep();
 }
 
 bool FileActions::writeScreenshot(const QString &path) {
   QImage image;
-  if (form_.viewPicture().glViewShown()) {
+  if (view_.glViewShown()) {
     glBasic::FramePixels pixels;
-    if (glBasic::readFrame(form_.gl(), pixels))
+    if (glBasic::readFrame(gl_, pixels))
       image = QImage(pixels.rgb.data(), pixels.width, pixels.height,
                      pixels.width * 3, QImage::Format_RGB888)
                   .copy();
   } else {
     // The flat canvas as the view paints it, at the screen's pixel density.
-    ViewPicture &view = form_.viewPicture();
-    image = view.grab(view.contentsRect()).toImage();
+    image = view_.grab(view_.contentsRect()).toImage();
   }
   if (image.isNull()) {
     tell(toLocal(path) + ": there is no frame on show to save");
@@ -238,27 +205,6 @@ bool FileActions::writeScreenshot(const QString &path) {
     return false;
   }
   return true;
-}
-
-void FileActions::applyStart(run::Start start) {
-  const run::StartOptions &options = start.options;
-  if (start.opened != nullptr) {
-    if (options.seed)
-      start.opened->random->seed(*options.seed);
-    if (options.mode)
-      start.opened->attractionMode = *options.mode;
-    form_.replaceRun(std::move(start.opened), start.views);
-    currentFile_ = QString::fromLocal8Bit(options.stateFile.c_str());
-    currentPath_ = options.stateFile;
-    markSaved();
-    form_.keepStartState();
-    return;
-  }
-  if (options.seed)
-    form_.sim().random->seed(*options.seed);
-  if (options.mode)
-    form_.setAttractionMode(*options.mode);
-  form_.keepStartState();
 }
 
 QString askForFile(QWidget *parent, FileActions::Request request) {

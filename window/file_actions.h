@@ -1,20 +1,21 @@
-// The window's file side: save and open a whole run, record a trajectory,
-// take a screenshot. Its keys are lines of the window's key table
-// (window/key_table.cpp); every
-// failure is told in the window's message box and changes nothing.
+// The window's file side: the run's save, open and trajectory with the
+// file dialog, the window's title and its messages, and the screenshot of
+// the view on show. Its keys are lines of the window's key table
+// (window/key_table.cpp); every failure is told in the window's message box
+// and changes nothing.
 #pragma once
 
-#include "files/trajectory.h"
-#include "run/start.h"
+#include "display/gl_basic.h"
+#include "files/view_settings.h"
+#include "run/run.h"
 
 #include <QString>
 
-#include <cstdint>
 #include <functional>
 #include <string>
 
 class QWidget;
-class SimulationForm;
+class ViewPicture;
 
 namespace physik {
 class Messages;
@@ -31,7 +32,17 @@ public:
   enum class CloseAnswer { save, discard, cancel };
   using CloseAsker = std::function<CloseAnswer()>;
 
-  FileActions(SimulationForm &form, physik::Messages &messages);
+  // What the file actions need of the window's views: what a state file
+  // keeps of them, and showing a run just opened.
+  struct Views {
+    std::function<files::ViewSettings()> settings;
+    std::function<void()> showOpened;
+  };
+
+  // `window` is the dialogs' parent and carries the title; `view` and `gl`
+  // are the view whose frame a screenshot saves.
+  FileActions(run::Run &run, physik::Messages &messages, QWidget &window,
+              ViewPicture &view, const glBasic::ViewState &gl, Views views);
 
   void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
   void setCloseAsker(CloseAsker asker) { askClose_ = std::move(asker); }
@@ -57,13 +68,16 @@ public:
   bool writeScreenshot(const QString &path);
 
   // For the info overlay's sign.
-  bool isRecording() const { return trajectory_.isOpen(); }
-  const QString &currentFile() const { return currentFile_; }
+  bool isRecording() const { return run_.recordingTrajectory(); }
+  // The file last saved or opened.
+  QString currentFile() const;
 
   // The run changed since it was last saved or opened (or started); the
   // window's title shows a mark from then on.
   void noteChange();
   bool hasUnsavedChanges() const { return unsaved_; }
+  // The run is as its file holds it (saved, opened, or started from it).
+  void markSaved();
   // Before the window closes: with unsaved changes or a recording, asks
   // whether to save first. Returns false when the window is to stay (the
   // answer was Cancel, or the save did not happen); otherwise a recording
@@ -78,27 +92,21 @@ public:
   // a step not yet in the file gets its frame.
   void followHistory();
 
-  // The start the command line asked for, read and checked: the run opened
-  // from a state file, or the start-up run, with its seed and mode.
-  void applyStart(run::Start start);
-
 private:
   void tell(const std::string &text);
   bool saveToPath(const std::string &path);
   // "Form1", the file's name and the unsaved mark, and the recording.
   void showTitle();
-  void markSaved();
 
-  SimulationForm &form_;
+  run::Run &run_;
   physik::Messages &messages_;
+  QWidget &window_;
+  ViewPicture &view_;
+  const glBasic::ViewState &gl_;
+  Views views_;
   FileChooser chooseFile_;
   CloseAsker askClose_;
-  QString currentFile_;
-  // The same as bytes, as the system names the file: a name from the
-  // command line need not be valid text.
-  std::string currentPath_;
   bool unsaved_ = false;
-  files::TrajectoryWriter trajectory_;
 };
 
 // The file dialog, asked for each request with its own caption and filter;

@@ -59,7 +59,7 @@ int main(int argc, char **argv) {
   messages.setParent(&form);
   form.usePreferences(preferences);
   form.show();
-  form.fileActions().applyStart(std::move(start));
+  form.applyStart(std::move(start));
   int stoppedBy = 0;
   QSocketNotifier signalNotifier(stopSignals.descriptor(),
                                  QSocketNotifier::Read);

@@ -5,7 +5,6 @@
 #include "display/draw_items.h"
 #include "display/gl_basic.h"
 #include "display/overlay_line.h"
-#include "display/pick.h"
 #include "display/render_state.h"
 #include "flatview/flat_view.h"
 #include "simulation/nearest.h"
@@ -41,9 +40,9 @@ bool namesParticle(std::int32_t number, const physik::SimulationState &sim) {
 // Red circles round every particle within reach of the press, about the
 // points as the picture on show has them; the last one reached, the highest
 // number, is the one selected.
-void selectWithinReach(const physik::SimulationState &sim,
-                       flatview::FlatView &flat, std::int32_t &selectedParticle,
-                       float x, float y) {
+void selectWithinReach(run::Run &run, flatview::FlatView &flat, float x,
+                       float y) {
+  const physik::SimulationState &sim = run.state();
   for (int i = 1; i <= sim.particleCount; ++i) {
     const double fx = flatview::flatPointX(flat, i);
     const double fy = flatview::flatPointY(flat, i);
@@ -51,24 +50,11 @@ void selectWithinReach(const physik::SimulationState &sim,
     const double dy = fy - y;
     if (!(std::sqrt(dx * dx + dy * dy) <= pressReach))
       continue;
-    selectedParticle = i;
+    run.select(i);
     if (flat.flatPicture != nullptr && flatview::fitsCircleCentre(fx) &&
         flatview::fitsCircleCentre(fy))
       flat.flatPicture->circle(fx, fy, pressReach, reachedColour);
   }
-}
-
-bool marksSomething(const physik::SimulationState &sim, std::int32_t picked) {
-  for (int i = 1; i <= sim.particleCount; ++i)
-    if (sim.bonds[i][picked] && i != picked && !sim.particles[i].marked)
-      return true;
-  return false;
-}
-
-void markBondedPartners(physik::SimulationState &sim, std::int32_t picked) {
-  for (int i = 1; i <= sim.particleCount; ++i)
-    if (sim.bonds[i][picked] && i != picked)
-      sim.particles[i].marked = true;
 }
 
 } // namespace
@@ -76,18 +62,13 @@ void markBondedPartners(physik::SimulationState &sim, std::int32_t picked) {
 void SimulationForm::anzeigePicture_MouseDown(MouseButtons button,
                                               ModifierKeys /*shift*/, float x,
                                               float y) {
-  physik::SimulationState &sim = *sim_;
+  const physik::SimulationState &sim = run_.state();
   GestureFields &g = gestures_;
   g.lastMouseX = toPixel(x);
   g.lastMouseY = toPixel(y);
-  // One press is one action to undo, whatever of it changes the state: a
-  // removal keeps the whole state, marks alone only the marks.
-  bool recorded = false;
-  const auto beforeChange = [&](bool whole) {
-    if (!recorded)
-      recordAction(whole);
-    recorded = true;
-  };
+  // One press is one action to undo, whatever of it changes the state.
+  const std::uint64_t revision = run_.revision();
+  run_.beginActionGroup();
 
   // Only a cleared box makes presses work on the flat points; a grey one
   // shows the flat view but leaves presses to the pick alone.
@@ -97,43 +78,41 @@ void SimulationForm::anzeigePicture_MouseDown(MouseButtons button,
     // The flat points must stay where the user sees them while the button
     // is down: no step runs until the release.
     timer->stop();
-    selectWithinReach(sim, flatView_, g.selectedParticle, x, y);
-    if (button == MouseButtons::right) {
-      if (namesParticle(g.selectedParticle, sim))
-        beforeChange(true);
-      removeParticle(g.selectedParticle);
-    }
+    selectWithinReach(run_, flatView_, x, y);
+    const std::int32_t countBefore = sim.particleCount;
+    const std::int32_t selected = run_.selectedParticle();
+    if (button == MouseButtons::right && run_.removeParticle(selected))
+      followRemoval(selected, countBefore);
     anzeigePicture->update();
   }
 
   // The pick of the last tick; it follows a removal just made.
-  const std::int32_t picked = ogl::pickedItem(*scene_);
-  if (button == MouseButtons::right && namesParticle(picked, sim)) {
-    if (marksSomething(sim, picked))
-      beforeChange(false);
-    markBondedPartners(sim, picked);
-  } else if (button == MouseButtons::left && namesParticle(picked, sim)) {
-    g.selectedParticle = picked;
-  }
+  const std::int32_t picked = run_.pointedParticle();
+  if (button == MouseButtons::right && namesParticle(picked, sim))
+    run_.markPartners(picked);
+  else if (button == MouseButtons::left && namesParticle(picked, sim))
+    run_.select(picked);
+  run_.endActionGroup();
+  noteChangeSince(revision);
 }
 
 void SimulationForm::anzeigePicture_MouseMove(MouseButtons button,
                                               ModifierKeys shift, float x,
                                               float y) {
-  physik::SimulationState &sim = *sim_;
+  const physik::SimulationState &sim = run_.state();
   GestureFields &g = gestures_;
   // The next tick picks at this position.
   g.mausX = toPixel(x);
   g.mausY = toPixel(y);
 
-  if (g.selectedParticle > 0) {
-    const int s = g.selectedParticle;
+  if (run_.selectedParticle() > 0) {
+    const int s = run_.selectedParticle();
     // The read-out names the particle under the pointer now, not the one
     // the last tick found there: pick at the new position first.
-    const std::int32_t keptPick = scene_->pickedName;
+    const std::int32_t keptPick = run_.pointedParticle();
     pickUnderPointer();
-    const std::int32_t pickedNow = ogl::pickedItem(*scene_);
-    scene_->pickedName = keptPick;
+    const std::int32_t pickedNow = run_.pointedParticle();
+    run_.point(keptPick);
     // The line starts at the selected particle as the picture on show has
     // it, and stays until that picture is next drawn.
     if (anzeigePicture->glViewShown()) {

@@ -71,19 +71,10 @@ void SimulationForm::setTimeSource(const control::TimeSource &time) {
   rates_.clear();
 }
 
+// The run keeps its own start-up state; the views keep theirs here.
 void SimulationForm::keepStartUp() {
-  history_.reserve(sim_->particleCount);
-  control::takeSnapshot(*sim_, windowNumbers(), startUpState_);
   startUpCamera_ = gl_.cameraFrame;
   startUpFlatView_ = flatView_;
-  startUpFieldOfView_ = gestures_.fieldOfView;
-  startUpFovY_ = gl_.fovY;
-  startUpNear_ = gl_.zNear;
-  startUpFar_ = gl_.zFar;
-}
-
-void SimulationForm::keepStartState() {
-  control::takeSnapshot(*sim_, windowNumbers(), startUpState_);
 }
 
 std::uint64_t SimulationForm::framebufferState() const {
@@ -93,28 +84,15 @@ std::uint64_t SimulationForm::framebufferState() const {
 
 bool SimulationForm::runningStep() {
   fileActions_->noteChange();
-  history_.recordStep(*sim_);
   if (stepOnce() != physik::StepOutcome::stepped)
     return false;
   fileActions_->recordStep();
   return true;
 }
 
-control::WindowNumbers SimulationForm::windowNumbers() const {
-  return {gestures_.selectedParticle, scene_->pickedName, attractionCaption_};
-}
-
-void SimulationForm::recordAction(bool whole) {
-  fileActions_->noteChange();
-  history_.recordAction(*sim_, windowNumbers(), whole);
-}
-
-void SimulationForm::showRestored(const control::WindowNumbers &numbers) {
+void SimulationForm::showRestored() {
   fileActions_->noteChange();
   fileActions_->followHistory();
-  gestures_.selectedParticle = numbers.selectedParticle;
-  scene_->pickedName = numbers.pickedName;
-  attractionCaption_ = numbers.attractionCaption;
   showAttractionCaption();
   // The scene is built in either view, so that the pick names the particles
   // of the state now shown.
@@ -128,7 +106,8 @@ void SimulationForm::drawAsAfterStep(bool buildInFlatView) {
     drawScene();
   } else {
     if (buildInFlatView)
-      ogl::buildScene(*scene_, gl_.cameraFrame, *sim_);
+      ogl::buildScene(*scene_, gl_.cameraFrame, run_.state(),
+                      run_.pointedParticle());
     drawChosenView(physik::StepOutcome::stepped);
     anzeigePicture->update();
   }
@@ -136,60 +115,56 @@ void SimulationForm::drawAsAfterStep(bool buildInFlatView) {
 }
 
 void SimulationForm::stepForward() {
-  if (!sim_->paused)
-    return;
-  control::WindowNumbers numbers = windowNumbers();
-  if (history_.stepForward(*sim_, numbers)) {
-    showRestored(numbers);
-    return;
+  // A new step is drawn as if the run went on for one tick.
+  switch (run_.stepForward()) {
+  case run::Forward::restored:
+    showRestored();
+    break;
+  case run::Forward::stepped:
+    fileActions_->noteChange();
+    fileActions_->recordStep();
+    drawAsAfterStep(false);
+    break;
+  case run::Forward::stopped:
+    fileActions_->noteChange();
+    messages_.showMessage(physik::nonFiniteStopMessage);
+    break;
+  case run::Forward::nothing:
+    break;
   }
-  // One running step, as if the run went on for one tick.
-  sim_->paused = false;
-  const bool goOn = runningStep();
-  if (!goOn)
-    return;
-  sim_->paused = true;
-  drawAsAfterStep(false);
 }
 
 void SimulationForm::stepBack() {
-  control::WindowNumbers numbers = windowNumbers();
-  if (sim_->paused && history_.stepBack(*sim_, numbers))
-    showRestored(numbers);
+  if (run_.stepBack())
+    showRestored();
 }
 
 void SimulationForm::undo() {
-  control::WindowNumbers numbers = windowNumbers();
-  if (history_.undo(*sim_, numbers))
-    showRestored(numbers);
+  if (run_.undo())
+    showRestored();
 }
 
 void SimulationForm::redo() {
-  control::WindowNumbers numbers = windowNumbers();
-  if (history_.redo(*sim_, numbers))
-    showRestored(numbers);
+  if (run_.redo())
+    showRestored();
 }
 
 void SimulationForm::homeView() {
   setCamera(startUpCamera_);
   // The projection as start-up left it (its near plane is not the zoom's).
-  gestures_.fieldOfView = startUpFieldOfView_;
-  glBasic::setProjection(gl_, static_cast<float>(startUpFovY_),
-                         static_cast<float>(startUpNear_),
-                         static_cast<float>(startUpFar_));
+  gestures_.fieldOfView = view::startUpFieldOfView;
+  glBasic::setProjection(gl_, view::startUpFieldOfView, view::startUpNearPlane,
+                         view::startUpFarPlane);
 }
 
 void SimulationForm::reset() {
-  control::WindowNumbers numbers;
-  control::restoreSnapshot(startUpState_, *sim_, numbers);
-  sim_->paused = true;
+  run_.reset();
   // The flat view as start-up left it, about the view's centre of now.
   const std::int32_t centreX = flatView_.flatCentreX;
   const std::int32_t centreY = flatView_.flatCentreY;
   flatView_ = startUpFlatView_;
   flatView_.flatCentreX = centreX;
   flatView_.flatCentreY = centreY;
-  history_.clear();
   homeView();
   gestures_.lastMouseX = 0;
   gestures_.lastMouseY = 0;
@@ -197,7 +172,7 @@ void SimulationForm::reset() {
   OGLcheckbox->setCheckState(Qt::Checked);
   clockStale_ = true;
   rates_.clear();
-  showRestored(numbers);
+  showRestored();
 }
 
 void SimulationForm::slower() {
@@ -251,7 +226,7 @@ QStringList SimulationForm::helpLines() const {
 
 // One line per figure; another feature adds its own line here.
 QStringList SimulationForm::infoLines() const {
-  const physik::SimulationState &sim = *sim_;
+  const physik::SimulationState &sim = run_.state();
   const std::int64_t now = time_->nanoseconds();
   QStringList lines;
   if (sim.paused)

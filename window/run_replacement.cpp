@@ -1,5 +1,5 @@
-// The window's side of a state file: what it keeps of the views, and an
-// opened run put in place of the running one.
+// The window's side of a state file: what it keeps of the views, and the
+// views of a run opened in place of the running one.
 #include "display/camera_moves.h"
 #include "display/scene_items.h"
 #include "flatview/flat_view.h"
@@ -12,21 +12,28 @@ files::ViewSettings SimulationForm::viewSettings() const {
           static_cast<float>(gl_.zNear)};
 }
 
-void SimulationForm::replaceRun(std::unique_ptr<physik::SimulationState> sim,
-                                const files::ViewSettings &view) {
-  replaceSim(std::move(sim));
-  // Another run: nothing of the old one to step back or undo to.
-  history_.clear();
+void SimulationForm::applyStart(run::Start start) {
+  const bool opened = start.opened != nullptr;
+  run_.begin(std::move(start));
+  if (opened) {
+    showOpenedRun();
+    fileActions_->markSaved();
+  } else {
+    showAttractionCaption();
+  }
+}
+
+void SimulationForm::showOpenedRun() {
+  const files::ViewSettings &view = run_.views();
   flatView_.flatFrame = view.flatFrame;
-  // The numbers held for the old run name nothing in the new one.
-  setSelectedParticle(0);
+  // The pick held for the old run names nothing in the new one.
   scene_->pickedName = 0;
   setCamera(view.cameraFrame);
   // The projection as the run was saved with, its near plane included.
   gestures_.fieldOfView = glBasic::clampedFieldOfView(view.fieldOfView);
   glBasic::setProjection(gl_, gestures_.fieldOfView, view.nearPlane,
                          view::startUpFarPlane);
-  setAttractionMode(sim_->attractionMode);
+  showAttractionCaption();
 
   // Show the opened run now, also while paused: the scene's points and the
   // flat view's name the new particles from here on, for the pick as for
@@ -34,7 +41,8 @@ void SimulationForm::replaceRun(std::unique_ptr<physik::SimulationState> sim,
   if (threeDChosen()) {
     drawScene();
   } else {
-    flatview::drawFlatView(flatView_, *sim_, anzeigePicture->flatPicture());
+    flatview::drawFlatView(flatView_, run_.state(),
+                           anzeigePicture->flatPicture());
     anzeigePicture->update();
   }
 }

@@ -7,10 +7,9 @@
 #include "display/scene_build.h"
 #include "files/view_settings.h"
 #include "flatview/flat_view.h"
-#include "simulation/builder.h"
 #include "simulation/nearest.h"
-#include "simulation/random_source.h"
 #include "simulation/time_step.h"
+#include "view/start_view.h"
 #include "window/axis_picturebox.h"
 #include "window/energy_plot_window.h"
 #include "window/file_actions.h"
@@ -45,14 +44,15 @@ std::int32_t maxOf(std::int32_t a, std::int32_t b) { return a >= b ? a : b; }
 } // namespace
 
 SimulationForm::SimulationForm(physik::Messages &messages, QWidget *parent)
-    : QWidget(parent), messages_(messages),
-      sim_(std::make_unique<physik::SimulationState>()),
-      scene_(std::make_unique<ogl::SceneState>()),
-      fileActions_(std::make_unique<FileActions>(*this, messages)) {
-  sim_->messages = &messages_;
+    : QWidget(parent), messages_(messages), run_(messages),
+      scene_(std::make_unique<ogl::SceneState>()) {
   setWindowTitle(QStringLiteral("Form1"));
   resize(1047, 707);
   createControls();
+  fileActions_ = std::make_unique<FileActions>(
+      run_, messages_, *this, *anzeigePicture, gl_,
+      FileActions::Views{[this] { return viewSettings(); },
+                         [this] { showOpenedRun(); }});
   connectHandlers();
   createKeyActions();
   scene_->overlays = &frameOverlays_;
@@ -195,13 +195,9 @@ bool SimulationForm::threeDChosen() const {
 }
 
 void SimulationForm::drawScene() {
-  ogl::buildScene(*scene_, gl_.cameraFrame, *sim_);
+  ogl::buildScene(*scene_, gl_.cameraFrame, run_.state(),
+                  run_.pointedParticle());
   ogl::renderScene(*scene_, gl_);
-}
-
-void SimulationForm::replaceSim(std::unique_ptr<physik::SimulationState> sim) {
-  sim_ = std::move(sim);
-  sim_->messages = &messages_;
 }
 
 const Vektor::CoordFrame &SimulationForm::camera() const {
@@ -220,7 +216,7 @@ void SimulationForm::setFieldOfView(float degrees) {
 }
 
 physik::StepOutcome SimulationForm::stepOnce() {
-  const physik::StepOutcome outcome = physik::stepSimulation(*sim_);
+  const physik::StepOutcome outcome = run_.step();
   // The view keeps the last good frame.
   if (outcome == physik::StepOutcome::stoppedNonFinite)
     messages_.showMessage(physik::nonFiniteStopMessage);
@@ -234,28 +230,26 @@ void SimulationForm::drawChosenView(physik::StepOutcome outcome) {
     drawScene();
   else if (outcome == physik::StepOutcome::stepped &&
            flatView_.flatPicture != nullptr)
-    flatview::drawFlatView(flatView_, *sim_, *flatView_.flatPicture);
+    flatview::drawFlatView(flatView_, run_.state(), *flatView_.flatPicture);
 }
 
+// The run was built with the window; its views start here, once the GL
+// context exists.
 void SimulationForm::Form_Load() {
-  physik::SimulationState &sim = *sim_;
-  sim.random->seed(physik::startUpSeed);
-  Vektor::initUnitFrame(sim.unitFrame);
+  const Vektor::CoordFrame &unitFrame = run_.state().unitFrame;
   const glBasic::GlTarget target =
       glBasic::makeGlTarget(anzeigePicture->glView());
   glBasic::initGl(gl_, target, messages_);
   ogl::initScene(*scene_, gl_);
 
-  gl_.cameraFrame = view::startUpCameraFrame(sim.unitFrame);
+  gl_.cameraFrame = view::startUpCameraFrame(unitFrame);
   // The field of view the projection starts with, so that the first zoom
   // step goes one degree from what the user sees.
-  gestures_.fieldOfView = 80.0f;
-  glBasic::lookAt(gl_, gl_.cameraFrame.origin, {0, 0, 0}, gl_.cameraFrame.ey);
+  gestures_.fieldOfView = view::startUpFieldOfView;
+  glBasic::lookAt(gl_, gl_.cameraFrame.origin, view::lookTarget,
+                  gl_.cameraFrame.ey);
 
-  flatview::initFlatView(flatView_, sim.unitFrame,
-                         &anzeigePicture->flatPicture());
-  physik::initSimulation(sim);
-  // The assembly is shown once it is built.
+  flatview::initFlatView(flatView_, unitFrame, &anzeigePicture->flatPicture());
   drawScene();
 }
 
@@ -303,7 +297,7 @@ void SimulationForm::tick() {
   // whose only step stopped draws nothing, one without steps as paused.
   int steps = 0;
   int goodSteps = 0;
-  if (!sim_->paused) {
+  if (!run_.state().paused) {
     if (clockStale_)
       clock_.restart();
     clockStale_ = false;
@@ -318,7 +312,7 @@ void SimulationForm::tick() {
       : steps > 0   ? physik::StepOutcome::stoppedNonFinite
                     : physik::StepOutcome::paused;
   drawChosenView(outcome);
-  energyPlot->follow(*sim_);
+  energyPlot->follow(run_.state());
   pickUnderPointer();
   drawGauge();
   if (!threeD)
@@ -333,6 +327,7 @@ void SimulationForm::pickUnderPointer() {
   ogl::pickAt(*scene_, gl_, static_cast<float>(gestures_.mausX),
               static_cast<float>(gestures_.mausY), 2, 2, gl_.cameraFrame);
   ogl::resolvePick(*scene_);
+  run_.point(ogl::pickedItem(*scene_));
 }
 
 void SimulationForm::drawGauge() {
@@ -341,62 +336,53 @@ void SimulationForm::drawGauge() {
 }
 
 void SimulationForm::pauseButton_Click() {
-  sim_->paused = !sim_->paused;
+  run_.togglePause();
   // Resumed, the run counts its steps from now.
   clock_.restart();
   refreshPanels(true);
 }
 
+void SimulationForm::noteChangeSince(std::uint64_t revision) {
+  if (run_.revision() != revision)
+    fileActions_->noteChange();
+}
+
 void SimulationForm::tiltButton_Click() {
-  // A kick already due changes nothing: nothing to undo.
-  if (!sim_->shakeRequested)
-    recordAction(false);
-  physik::requestShake(*sim_);
+  const std::uint64_t revision = run_.revision();
+  run_.kick();
+  noteChangeSince(revision);
 }
 
 void SimulationForm::attractionButton_Click() {
-  recordAction(false);
-  // The modes cycle 0, 1, 2, 0; the caption shows the mode's number.
-  int mode = static_cast<int>(sim_->attractionMode) + 1;
-  if (mode == 3)
-    mode = 0;
-  setAttractionMode(static_cast<physik::AttractionMode>(mode));
-}
-
-void SimulationForm::setAttractionMode(physik::AttractionMode mode) {
-  sim_->attractionMode = mode;
-  attractionCaption_ = static_cast<int>(mode);
+  fileActions_->noteChange();
+  run_.cycleAttractionMode();
   showAttractionCaption();
 }
 
+// The caption shows the mode last chosen.
 void SimulationForm::showAttractionCaption() {
-  attractionButton->setText(attractionCaption_ < 0
-                                ? QStringLiteral("toggle attraction")
-                                : QStringLiteral("toggle attraction ") +
-                                      QString::number(attractionCaption_));
+  const std::int32_t mode = run_.chosenAttractionMode();
+  attractionButton->setText(mode < 0 ? QStringLiteral("toggle attraction")
+                                     : QStringLiteral("toggle attraction ") +
+                                           QString::number(mode));
 }
 
 void SimulationForm::Command1_Click() {
-  recordAction(true);
-  physik::bondByDistance(*sim_, 10, 45);
+  fileActions_->noteChange();
+  run_.joinByDistance();
 }
 
 void SimulationForm::Command2_Click() {
-  physik::SimulationState &sim = *sim_;
-  // With every particle gone there is nothing to pick from.
-  if (sim.particleCount <= 0)
-    return;
-  recordAction(true);
-  const float r = sim.random->nextUniform();
-  const auto k = static_cast<int>(physik::nearest(
-      static_cast<double>(r) * (static_cast<double>(sim.particleCount) - 1) +
-      1));
-  removeParticle(k);
+  const std::int32_t countBefore = run_.state().particleCount;
+  const std::uint64_t revision = run_.revision();
+  if (const std::int32_t removed = run_.removeRandomParticle(); removed > 0)
+    followRemoval(removed, countBefore);
+  noteChangeSince(revision);
 }
 
-void SimulationForm::removeParticle(int index) {
-  removeParticleKeepingNumbers(*sim_, index, gestures_.selectedParticle,
-                               *scene_, flatView_);
+void SimulationForm::followRemoval(std::int32_t removed,
+                                   std::int32_t countBefore) {
+  renumberViewPoints(*scene_, flatView_, removed, countBefore);
 }
 
 void SimulationForm::OGLcheckbox_Click() {

@@ -1,23 +1,25 @@
-// The program's one window: its controls, the window-level state of the
-// mouse and camera gestures, and the handlers that drive the simulation and
-// its two views. It owns the state of the simulation, of the 3-D display
-// and of the flat view. Each tick it calls the step, then builds and draws
-// the view that the "OGL" check box chooses.
+// The program's one window: a view of a run (run/run.h). It keeps the
+// controls, the mouse and camera gestures, the keys, the 3-D view, the flat
+// view, the gauge and the panels over them, and the real-time tick; every
+// change of the run goes through the run's actions. Each tick it takes the
+// steps the clock says are due, then builds and draws the view that the
+// "OGL" check box chooses.
 #pragma once
 
 #include "control/rate_meter.h"
 #include "control/run_clock.h"
-#include "control/run_history.h"
-#include "control/snapshot.h"
 #include "display/frame_overlay.h"
 #include "display/gl_basic.h"
 #include "display/scene_items.h"
 #include "files/view_settings.h"
 #include "flatview/flat_view.h"
+#include "run/run.h"
+#include "run/start.h"
 #include "simulation/host.h"
 #include "simulation/state.h"
 #include "simulation/time_step.h"
 #include "vector/vector3.h"
+#include "view/start_view.h"
 #include "window/elapsed_time.h"
 #include "window/key_commands.h"
 #include "window/mouse_codes.h"
@@ -44,15 +46,13 @@ struct GestureFields {
   // Last mouse position over the view, in pixels: the tick picks there.
   std::int32_t mausX = 0;
   std::int32_t mausY = 0;
-  // The particle selected with the mouse; 0 = none.
-  std::int32_t selectedParticle = 0;
   // The mouse at the last press on the view or the last orbit or zoom step.
   std::int32_t lastMouseX = 0;
   std::int32_t lastMouseY = 0;
   // Vertical field of view in degrees, which the zoom gesture sets.
-  float fieldOfView = 80.0f;
+  float fieldOfView = view::startUpFieldOfView;
   // The point the camera looks at and orbits.
-  Vektor::Vector3 lookTarget{0, 0, 0};
+  Vektor::Vector3 lookTarget = view::lookTarget;
 };
 
 class SimulationForm : public QWidget {
@@ -64,11 +64,13 @@ public:
                           QWidget *parent = nullptr);
   ~SimulationForm() override;
 
-  physik::SimulationState &sim() { return *sim_; }
-  const physik::SimulationState &sim() const { return *sim_; }
+  // The run this window shows and drives.
+  run::Run &run() { return run_; }
+  const run::Run &run() const { return run_; }
+  const physik::SimulationState &sim() const { return run_.state(); }
   glBasic::ViewState &gl() { return gl_; }
-  ogl::SceneState &scene() { return *scene_; }
-  flatview::FlatView &flatView() { return flatView_; }
+  const ogl::SceneState &scene() const { return *scene_; }
+  const flatview::FlatView &flatView() const { return flatView_; }
   const GestureFields &gestures() const { return gestures_; }
   // Whether start-up has run (it runs inside the first show).
   bool loaded() const { return loaded_; }
@@ -79,10 +81,12 @@ public:
 
   // What a state file keeps of the views.
   files::ViewSettings viewSettings() const;
-  // Puts an opened run in place of the running one, with its views. The
-  // selection and the pick are cleared; the view shows the new run.
-  void replaceRun(std::unique_ptr<physik::SimulationState> sim,
-                  const files::ViewSettings &view);
+  // The start the command line asked for, read and checked before the
+  // window opened: the run takes it, and the views show it.
+  void applyStart(run::Start start);
+  // After the run opened a state file: its views, and the new run shown at
+  // once, also while paused.
+  void showOpenedRun();
   // Where the user's preferences (the colour scheme) are read from now and
   // kept from now on; it must outlive the window. Without it nothing is read
   // or kept.
@@ -94,17 +98,6 @@ public:
   // The next scheme, on its key.
   void cycleColourScheme();
 
-  // Sets the attraction mode and shows it on its button.
-  void setAttractionMode(physik::AttractionMode mode);
-  // The state now becomes the one a reset returns to: the run started or
-  // opened, with its seed and mode (the random generator included).
-  void keepStartState();
-
-  // Replaces the simulation state whole (a run read back or stepped back
-  // to). The window's messages and the state's own random generator stay
-  // the state's surroundings.
-  void replaceSim(std::unique_ptr<physik::SimulationState> sim);
-
   // The camera, which always looks at lookTarget; setting it aims the view
   // from the frame's origin with the frame's up direction.
   const Vektor::CoordFrame &camera() const;
@@ -114,14 +107,12 @@ public:
   void setFieldOfView(float degrees);
 
   // Selects a particle (0: none), as a press on it does.
-  void setSelectedParticle(std::int32_t number) {
-    gestures_.selectedParticle = number;
-  }
+  void setSelectedParticle(std::int32_t number) { run_.select(number); }
 
   // Whether the "OGL" check box is ticked: the 3-D view is chosen.
   bool threeDChosen() const;
 
-  // One step of the simulation; a step stopped for a value that is not
+  // One running step of the run; a step stopped for a value that is not
   // finite shows its message. Draws nothing.
   physik::StepOutcome stepOnce();
   // Draws the chosen view after a step with the given outcome: the 3-D view
@@ -159,7 +150,7 @@ public:
   double realTimeFactor() const {
     return rates_.realTimeFactor(time_->nanoseconds());
   }
-  const control::RunHistory &history() const { return history_; }
+  const control::RunHistory &history() const { return run_.history(); }
   const TextPanel &helpPanel() const { return helpPanel_; }
   const TextPanel &infoPanel() const { return infoPanel_; }
   QStringList helpLines() const;
@@ -198,7 +189,9 @@ private:
   void startUp();
   void keepStartUp();
   void drawScene();
-  void removeParticle(int index);
+  // After the run removed particle `removed` of `countBefore`: the scene's
+  // and the flat view's points keep naming their particles.
+  void followRemoval(std::int32_t removed, std::int32_t countBefore);
   // The key table names the handlers.
   friend std::span<const KeyCommand> keyCommands();
   // The file actions, for the key table.
@@ -210,13 +203,11 @@ private:
 
   // One running step, kept in the history; false when it stopped the run.
   bool runningStep();
-  // Before a user action changes the simulation state; `whole` false for
-  // one that changes only the pending kick, the attraction mode or marks.
-  void recordAction(bool whole);
-  control::WindowNumbers windowNumbers() const;
-  // After the history or a reset put a state back: the numbers the window
-  // keeps, the attraction caption, and the view drawn as after a step.
-  void showRestored(const control::WindowNumbers &numbers);
+  // The title marks the run unsaved when it changed since `revision`.
+  void noteChangeSince(std::uint64_t revision);
+  // After the history or a reset put a state back: the attraction caption,
+  // and the view drawn as after a step.
+  void showRestored();
   void showAttractionCaption();
   // The chosen view drawn as a running step draws it; `buildInFlatView`
   // builds the scene in the flat view too, so that the pick names the
@@ -244,7 +235,7 @@ private:
 
   GestureFields gestures_;
   physik::Messages &messages_;
-  std::unique_ptr<physik::SimulationState> sim_;
+  run::Run run_;
   glBasic::ViewState gl_;
   std::unique_ptr<ogl::SceneState> scene_;
   flatview::FlatView flatView_;
@@ -260,23 +251,17 @@ private:
   // held mouse button; a resumed run restarts the clock at once).
   bool clockStale_ = false;
   control::RateMeter rates_;
-  control::RunHistory history_;
-  // The mode the attraction button's caption shows; -1 before the first
-  // click, while it shows none.
-  std::int32_t attractionCaption_ = -1;
 
-  // Right after start-up, for the reset and the home view.
-  control::Snapshot startUpState_;
+  // The views right after start-up, for the reset and the home view.
   Vektor::CoordFrame startUpCamera_{};
   flatview::FlatView startUpFlatView_{};
-  float startUpFieldOfView_ = 0;
-  double startUpFovY_ = 0;
-  double startUpNear_ = 0;
-  double startUpFar_ = 0;
 
   TextPanel helpPanel_{TextPanel::Corner::topLeft};
   TextPanel infoPanel_{TextPanel::Corner::topRight};
   ogl::FrameOverlays frameOverlays_;
   std::int64_t panelsRefreshed_ = 0;
   QSettings *preferences_ = nullptr;
+
+  // Tests and benchmarks set the views up through it.
+  friend struct FormInternals;
 };

@@ -32,7 +32,7 @@ namespace {
 // What the window does: the view, the display's state and the simulation.
 struct Tick {
   void drawScene() {
-    ogl::buildScene(*scene, gl.cameraFrame, *sim);
+    ogl::buildScene(*scene, gl.cameraFrame, *sim, scene->pickedName);
     ogl::renderScene(*scene, gl);
     // A software renderer queues the work: wait for it so that the draw is
     // counted where it is issued.
@@ -97,7 +97,8 @@ bool startTick(Tick &t) {
 
 void BM_BuildScene(benchmark::State &state) {
   for (auto _ : state)
-    ogl::buildScene(*tick->scene, tick->gl.cameraFrame, *tick->sim);
+    ogl::buildScene(*tick->scene, tick->gl.cameraFrame, *tick->sim,
+                    tick->scene->pickedName);
 }
 BENCHMARK(BM_BuildScene)->Unit(benchmark::kMillisecond);
 
@@ -108,7 +109,8 @@ void BM_RenderScene(benchmark::State &state) {
   if (static_cast<float>(state.range(0)) == glBasic::narrowestView)
     glBasic::setProjection(tick->gl, glBasic::narrowestView, glBasic::zoomNear,
                            glBasic::zoomFar);
-  ogl::buildScene(*tick->scene, tick->gl.cameraFrame, *tick->sim);
+  ogl::buildScene(*tick->scene, tick->gl.cameraFrame, *tick->sim,
+                  tick->scene->pickedName);
   for (auto _ : state) {
     ogl::forgetFrameOnShow(*tick->scene);
     ogl::renderScene(*tick->scene, tick->gl);
@@ -127,7 +129,8 @@ BENCHMARK(BM_RenderScene)
 // The same frame again, as in a paused run: only the comparison with the
 // frame on show.
 void BM_RenderUnchanged(benchmark::State &state) {
-  ogl::buildScene(*tick->scene, tick->gl.cameraFrame, *tick->sim);
+  ogl::buildScene(*tick->scene, tick->gl.cameraFrame, *tick->sim,
+                  tick->scene->pickedName);
   ogl::renderScene(*tick->scene, tick->gl);
   for (auto _ : state)
     ogl::renderScene(*tick->scene, tick->gl);
@@ -137,7 +140,8 @@ BENCHMARK(BM_RenderUnchanged)->Unit(benchmark::kMicrosecond);
 // The draw with one begin/end pair per primitive, for comparison with
 // BM_DrawParts/clear_points_all:2.
 void BM_DrawEachApart(benchmark::State &state) {
-  ogl::buildScene(*tick->scene, tick->gl.cameraFrame, *tick->sim);
+  ogl::buildScene(*tick->scene, tick->gl.cameraFrame, *tick->sim,
+                  tick->scene->pickedName);
   tick->view->makeCurrent();
   for (auto _ : state) {
     testsupport::drawItemsEachApart(*tick->scene, ogl::DrawPass::everything);
@@ -149,7 +153,8 @@ BENCHMARK(BM_DrawEachApart)->Unit(benchmark::kMillisecond);
 // Where the draw's time goes: the clear alone, the clear and the points,
 // everything (triangles, lines, points).
 void BM_DrawParts(benchmark::State &state) {
-  ogl::buildScene(*tick->scene, tick->gl.cameraFrame, *tick->sim);
+  ogl::buildScene(*tick->scene, tick->gl.cameraFrame, *tick->sim,
+                  tick->scene->pickedName);
   tick->view->makeCurrent();
   for (auto _ : state) {
     if (state.range(0) == 0)
@@ -220,7 +225,8 @@ BENCHMARK(BM_WholeTick)->Unit(benchmark::kMillisecond);
 // Putting the drawn frame on the screen: the view swaps its window's
 // buffers, within the present.
 void BM_Present(benchmark::State &state) {
-  ogl::buildScene(*tick->scene, tick->gl.cameraFrame, *tick->sim);
+  ogl::buildScene(*tick->scene, tick->gl.cameraFrame, *tick->sim,
+                  tick->scene->pickedName);
   ogl::renderScene(*tick->scene, tick->gl);
   glFinish();
   for (auto _ : state)

@@ -28,6 +28,7 @@
 #include "display/render_state.h"
 #include "display/scene_build.h"
 #include "flatview/flat_view.h"
+#include "tests/support/form_internals.h"
 #include "tests/support/recording_messages.h"
 #include "window/axis_picturebox.h"
 #include "window/energy_plot_window.h"
@@ -154,10 +155,11 @@ public:
     const double start = now();
     form_.stepOnce();
     const double stepped = now();
-    ogl::buildScene(form_.scene(), form_.gl().cameraFrame, form_.sim());
+    ogl::buildScene(FormInternals::scene(form_), form_.gl().cameraFrame,
+                    form_.sim(), form_.run().pointedParticle());
     const double built = now();
     surface_.presentStart = surface_.presentEnd = 0;
-    ogl::renderScene(form_.scene(), form_.gl());
+    ogl::renderScene(FormInternals::scene(form_), form_.gl());
     const double end = now();
     // How much a drawn frame left out in the fog, with the render's context
     // and fog still in place; outside the timed stages (in rest_ms).
@@ -224,7 +226,7 @@ void startCase(SimulationForm &form, int which) {
     [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(&plot);
   }
   if (which != pausedDefault)
-    form.sim().paused = false;
+    form.run().editState().paused = false;
 }
 
 template <class Work> double msPerCall(Work work) {
@@ -324,7 +326,7 @@ void liveTick(benchmark::State &state) {
       // the run left it.
       timer.stop();
       form.gl().glTarget.surface = &view;
-      ogl::SceneState &scene = form.scene();
+      ogl::SceneState &scene = FormInternals::scene(form);
       glBasic::ViewState &gl = form.gl();
       const auto x = static_cast<float>(form.gestures().mausX);
       const auto y = static_cast<float>(form.gestures().mausY);

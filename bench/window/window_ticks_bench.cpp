@@ -32,7 +32,7 @@ void liveWindow(benchmark::State &state) {
       state.SkipWithError("the window was never shown");
       return;
     }
-    form.sim().paused = false;
+    form.run().editState().paused = false;
     // Let the first frames settle before counting.
     QTest::qWait(300);
 

@@ -128,7 +128,7 @@ TEST_F(CameraTest,
   glBasic::setProjection(gl, 10, 0.5f, 10000);
   sim->messages = &messages;
   sim->particleCount = 1;
-  ogl::buildScene(*scene, gl.cameraFrame, *sim);
+  ogl::buildScene(*scene, gl.cameraFrame, *sim, scene->pickedName);
   ogl::renderScene(*scene, gl);
   ogl::pickAt(*scene, gl, 100, 50, 2, 2, gl.cameraFrame);
   ogl::resolvePick(*scene);

@@ -65,9 +65,8 @@ TEST_F(SceneBuildTest, ItemsAreColouredByForceStretchKindMarksAndPick) {
   bond(7, 9);
   addTriangle(1, 2, 3); // corners: points 22..24
   addTriangle(4, 5, 6); // corners: points 25..27
-  scene->pickedName = 7;
-
-  ogl::buildScene(*scene, gl.cameraFrame, *sim);
+  // Particle 7 is under the pointer.
+  ogl::buildScene(*scene, gl.cameraFrame, *sim, 7);
 
   const ColourCase cases[] = {
       {"force 0.001", Kind::point, 1, {0.5f, 0.8f, 0, 1}, true},
@@ -116,7 +115,7 @@ TEST_F(SceneBuildTest, ItemsComeInOrderAndTrianglesAreNamedAfterTheirNumber) {
   addTriangle(2, 4, 5);
   addTriangle(3, 4, 5);
 
-  ogl::buildScene(*scene, gl.cameraFrame, *sim);
+  ogl::buildScene(*scene, gl.cameraFrame, *sim, 0);
 
   const ogl::SceneRecords &r = scene->records;
   ASSERT_EQ(r.points.count, 5 + 2 * 2 + 3 * 3);
@@ -170,7 +169,7 @@ TEST_F(SceneBuildTest, FogRunsFromTheParticleDepths) {
     for (float d : c.depths)
       addParticle({3, -2, d});
     const std::array<float, 2> before = fogRange();
-    ogl::buildScene(*scene, gl.cameraFrame, *sim);
+    ogl::buildScene(*scene, gl.cameraFrame, *sim, 0);
     EXPECT_EQ(scene->fogStart, c.start);
     EXPECT_EQ(scene->fogEnd, static_cast<float>(c.end));
     EXPECT_EQ(ogl::itemCount(scene->records), sim->particleCount);
@@ -185,7 +184,7 @@ TEST_F(SceneBuildTest, FogRunsFromTheParticleDepths) {
 TEST_F(SceneBuildTest, TheStartUpAssemblyGivesEveryParticleBondAndTriangle) {
   physik::initSimulation(*sim);
   ASSERT_EQ(sim->particleCount, 92);
-  ogl::buildScene(*scene, gl.cameraFrame, *sim);
+  ogl::buildScene(*scene, gl.cameraFrame, *sim, 0);
   const ogl::SceneRecords &r = scene->records;
   EXPECT_EQ(ogl::itemCount(r), 92 + 270 * 3 + 240 * 4);
   EXPECT_EQ(r.drawnPoints.count, 92);

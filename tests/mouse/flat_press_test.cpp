@@ -3,6 +3,7 @@
 // button is down, and the selection line on the flat picture.
 #include "mouse_fixture.h"
 #include "tests/support/form_controls.h"
+#include "tests/support/form_internals.h"
 
 #include <QLineF>
 
@@ -37,8 +38,8 @@ protected:
     chooseFlatView();
     // Every particle far off, so that only the ones a test places are near.
     for (int i = 1; i <= sim().particleCount; ++i) {
-      form->flatView().points[i].flatX = 1000;
-      form->flatView().points[i].flatY = 1000;
+      FormInternals::flatView(*form).points[i].flatX = 1000;
+      FormInternals::flatView(*form).points[i].flatY = 1000;
     }
     flat().clear();
   }
@@ -50,13 +51,13 @@ protected:
   void placeFlat(int i, float x, float y) {
     const flatview::FlatView &flatView = form->flatView();
     ASSERT_FALSE(flatView.drawnOnce);
-    form->flatView().points[i].flatX =
+    FormInternals::flatView(*form).points[i].flatX =
         x - static_cast<float>(flatView.flatCentreX);
-    form->flatView().points[i].flatY =
+    FormInternals::flatView(*form).points[i].flatY =
         y - static_cast<float>(flatView.flatCentreY);
   }
 
-  void setPick(std::int32_t name) { form->scene().pickedName = name; }
+  void setPick(std::int32_t name) { form->run().point(name); }
 
   // One running step, which draws the flat view and keeps its points, then
   // paused again.
@@ -101,7 +102,7 @@ protected:
               QColor(128, 128, 128));
     setPick(0);
     press(drawn(i), Qt::LeftButton);
-    EXPECT_EQ(form->gestures().selectedParticle, i);
+    EXPECT_EQ(form->run().selectedParticle(), i);
     EXPECT_GT(redAround(flat().image(), centre.x(), centre.y()), 12);
     release(drawn(i), Qt::LeftButton);
     testsupport::child<QTimer>(*form, "timer")->stop();
@@ -134,7 +135,7 @@ TEST_F(FlatPressTest, LeftPressCirclesEveryParticleInReachAndSelects) {
 
     press({100, 100}, Qt::LeftButton);
     EXPECT_FALSE(testsupport::child<QTimer>(*form, "timer")->isActive());
-    EXPECT_EQ(form->gestures().selectedParticle, c.expected);
+    EXPECT_EQ(form->run().selectedParticle(), c.expected);
     EXPECT_TRUE(redRingAt(flat().image(), 103, 100));
     EXPECT_TRUE(redRingAt(flat().image(), 100, 96));
     EXPECT_FALSE(redRingAt(flat().image(), 100, 105));
@@ -151,10 +152,10 @@ TEST_F(FlatPressTest, LeftPressCirclesEveryParticleInReachAndSelects) {
 TEST_F(FlatPressTest, ReachIsFivePixelsInclusive) {
   placeFlat(9, 50, 50);
   press({53, 54}, Qt::LeftButton); // exactly 5 away
-  EXPECT_EQ(form->gestures().selectedParticle, 9);
+  EXPECT_EQ(form->run().selectedParticle(), 9);
   form->setSelectedParticle(0);
   press({53, 54.01f}, Qt::LeftButton);
-  EXPECT_EQ(form->gestures().selectedParticle, 0);
+  EXPECT_EQ(form->run().selectedParticle(), 0);
 }
 
 TEST_F(FlatPressTest, RightPressRemovesTheSelectedParticle) {
@@ -195,7 +196,7 @@ TEST_F(FlatPressTest, RightPressRemovesTheSelectedParticle) {
               before[c.removed].x); // before is 0-based: old c.removed + 1
     EXPECT_EQ(sim().particles[c.removed].position.y, before[c.removed].y);
     // The removed particle was the selection, which now names none.
-    EXPECT_EQ(form->gestures().selectedParticle, 0);
+    EXPECT_EQ(form->run().selectedParticle(), 0);
   }
 }
 
@@ -212,7 +213,7 @@ TEST_F(FlatPressTest, RightPressMarksThePickedParticleAfterTheRemoval) {
   press({200, 120}, Qt::RightButton);
 
   ASSERT_EQ(sim().particleCount, 91);
-  EXPECT_EQ(ogl::pickedItem(form->scene()), pickedOld - 1);
+  EXPECT_EQ(form->run().pointedParticle(), pickedOld - 1);
   int marked = 0;
   for (int i = 1; i <= sim().particleCount; ++i)
     marked += sim().particles[i].marked == true;
@@ -226,7 +227,7 @@ TEST_F(FlatPressTest, RightPressOnThePickedParticleRemovesItAndMarksNothing) {
   setPick(30);
   press({200, 120}, Qt::RightButton);
   EXPECT_EQ(sim().particleCount, 91);
-  EXPECT_EQ(ogl::pickedItem(form->scene()), 0);
+  EXPECT_EQ(form->run().pointedParticle(), 0);
   for (int i = 1; i <= sim().particleCount; ++i)
     EXPECT_EQ(sim().particles[i].marked, false) << i;
 }
@@ -256,7 +257,7 @@ TEST_F(FlatPressTest, OtherPressesLeaveTheTimerRunningAndTouchOnlyThePosition) {
     press({150, 90}, c.button);
 
     EXPECT_TRUE(testsupport::child<QTimer>(*form, "timer")->isActive());
-    EXPECT_EQ(form->gestures().selectedParticle, 12);
+    EXPECT_EQ(form->run().selectedParticle(), 12);
     EXPECT_EQ(sim().particleCount, 92);
     EXPECT_EQ(flat().image(), image);
     EXPECT_EQ(form->gestures().lastMouseX, 150);

@@ -2,6 +2,7 @@
 // projection.
 #include "mouse_fixture.h"
 #include "tests/support/form_controls.h"
+#include "tests/support/form_internals.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ TEST_F(GaugeTest, TheButtonsChooseTheAxisAndThePointerItsTip) {
       SCOPED_TRACE(testing::Message()
                    << b.held << " at " << t.at.x() << ", " << t.at.y());
       // Start from a frame whose every component is known and distinct.
-      Vektor::CoordFrame &frame = form->flatView().flatFrame;
+      Vektor::CoordFrame &frame = FormInternals::flatView(*form).flatFrame;
       frame.origin = {5, 6, 7};
       frame.ex = {0.1f, 0.2f, 0.3f};
       frame.ey = {0.4f, 0.5f, 0.6f};

@@ -35,7 +35,7 @@ protected:
     form->tick();
   }
 
-  physik::SimulationState &sim() { return form->sim(); }
+  physik::SimulationState &sim() { return form->run().editState(); }
   ViewPicture *view() {
     return testsupport::child<ViewPicture>(*form, "anzeigePicture");
   }
@@ -82,7 +82,7 @@ protected:
   std::int32_t pickAt(QPointF where) {
     move(where);
     form->tick();
-    return ogl::pickedItem(form->scene());
+    return form->run().pointedParticle();
   }
 
   void chooseFlatView() {

@@ -4,7 +4,6 @@
 #include "tests/support/form_controls.h"
 
 #include "tests/support/scripted_uniform.h"
-#include "window/particle_removal.h"
 
 #include <QPushButton>
 
@@ -28,25 +27,25 @@ TEST_F(MouseTest, RandomRemovalMovesTheSelectionAndThePickWithTheirParticles) {
     testsupport::ScriptedUniform random{{c.r}};
     sim().random = &random;
     form->setSelectedParticle(c.selected);
-    form->scene().pickedName = c.picked;
+    form->run().point(c.picked);
 
     QTest::mouseClick(testsupport::child<QPushButton>(*form, "Command2"),
                       Qt::LeftButton);
 
     sim().random = nullptr;
     ASSERT_EQ(sim().particleCount, 91);
-    EXPECT_EQ(form->gestures().selectedParticle, c.selectedAfter);
-    EXPECT_EQ(ogl::pickedItem(form->scene()), c.pickedAfter);
+    EXPECT_EQ(form->run().selectedParticle(), c.selectedAfter);
+    EXPECT_EQ(form->run().pointedParticle(), c.pickedAfter);
   }
 }
 
 TEST_F(MouseTest, RemovingNothingLeavesTheNumbers) {
-  std::int32_t selected = 40;
-  std::int32_t picked = 70;
+  form->run().select(40);
+  form->run().point(70);
   for (int index : {0, 93, -1}) {
-    removeParticleKeepingNumbers(sim(), index, selected, picked);
+    EXPECT_FALSE(form->run().removeParticle(index));
     EXPECT_EQ(sim().particleCount, 92);
-    EXPECT_EQ(selected, 40);
-    EXPECT_EQ(picked, 70);
+    EXPECT_EQ(form->run().selectedParticle(), 40);
+    EXPECT_EQ(form->run().pointedParticle(), 70);
   }
 }

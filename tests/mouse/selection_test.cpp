@@ -30,7 +30,7 @@ TEST_F(MouseTest, LeftPressOnAParticleSelectsIt) {
   // The timer keeps running: only a flat-view press holds it off.
   testsupport::child<QTimer>(*form, "timer")->start();
   press(there, Qt::LeftButton);
-  EXPECT_EQ(form->gestures().selectedParticle, front);
+  EXPECT_EQ(form->run().selectedParticle(), front);
   EXPECT_TRUE(testsupport::child<QTimer>(*form, "timer")->isActive());
   testsupport::child<QTimer>(*form, "timer")->stop();
   EXPECT_EQ(form->gestures().lastMouseX, std::nearbyint(there.x()));
@@ -40,7 +40,7 @@ TEST_F(MouseTest, LeftPressOnAParticleSelectsIt) {
   // A press with nothing under the pointer keeps the selection.
   ASSERT_EQ(pickAt({3, 3}), 0);
   press({3, 3}, Qt::LeftButton);
-  EXPECT_EQ(form->gestures().selectedParticle, front);
+  EXPECT_EQ(form->run().selectedParticle(), front);
 }
 
 TEST_F(MouseTest, MovingOverAnotherParticleShowsTheirDistance) {
@@ -49,7 +49,7 @@ TEST_F(MouseTest, MovingOverAnotherParticleShowsTheirDistance) {
   press(at(onScreen(front)), Qt::LeftButton);
   release(at(onScreen(front)), Qt::LeftButton);
   testsupport::child<QTimer>(*form, "timer")->stop();
-  ASSERT_EQ(form->gestures().selectedParticle, front);
+  ASSERT_EQ(form->run().selectedParticle(), front);
   EXPECT_TRUE(
       testsupport::child<QLineEdit>(*form, "StatusText")->text().isEmpty());
 
@@ -109,7 +109,7 @@ TEST_F(MouseTest, RightPressMarksTheBondedPartnersOfThePickedParticleOnly) {
   }
   EXPECT_GE(partners, 3);
   // A right press selects nothing and, in 3-D, removes nothing.
-  EXPECT_EQ(form->gestures().selectedParticle, 0);
+  EXPECT_EQ(form->run().selectedParticle(), 0);
   EXPECT_EQ(sim().particleCount, 92);
 }
 

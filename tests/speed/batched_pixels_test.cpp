@@ -122,7 +122,7 @@ TEST_P(BatchedPixelsTest, BatchedDrawingMatchesOnePairPerPrimitive) {
   placeCamera(c.turn, c.lift, c.distance);
   glBasic::setProjection(gl, c.fieldOfView, c.near, 10000);
   alterAssembly(*sim, c.alteration);
-  ogl::buildScene(*scene, gl.cameraFrame, *sim);
+  ogl::buildScene(*scene, gl.cameraFrame, *sim, scene->pickedName);
   alterScene(*scene, gl.cameraFrame, c.alteration);
 
   useContext();
@@ -165,7 +165,7 @@ TEST_P(BatchedPixelsTest, ThePickPassLeavesTheHitsOfOnePairPerPoint) {
   placeCamera(c.turn, c.lift, c.distance);
   glBasic::setProjection(gl, c.fieldOfView, c.near, 10000);
   alterAssembly(*sim, c.alteration);
-  ogl::buildScene(*scene, gl.cameraFrame, *sim);
+  ogl::buildScene(*scene, gl.cameraFrame, *sim, scene->pickedName);
 
   useContext();
   const auto hitsOf = [&](auto drawPass) {
@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(Cameras, BatchedPixelsTest,
 // pick rectangle, each particle point leaves its own hit record.
 TEST_F(SpeedTest, ThePickPassKeepsOneNamePerPoint) {
   startAssembly(640, 420);
-  ogl::buildScene(*scene, gl.cameraFrame, *sim);
+  ogl::buildScene(*scene, gl.cameraFrame, *sim, scene->pickedName);
   ogl::pickAt(*scene, gl, 320, 210, 2000, 2000, gl.cameraFrame);
   ASSERT_EQ(scene->hitCount, sim->particleCount);
   std::vector<bool> seen(sim->particleCount + 1, false);

@@ -79,8 +79,12 @@ protected:
 TEST_P(HeapGrowthTest, TicksLeaveTheHeapAsItWas) {
   const HeapCase c = GetParam();
   ASSERT_NO_FATAL_FAILURE(testsupport::openForm(form, messages));
-  if (c.fullTable)
-    form->replaceRun(testsupport::fullTable(), form->viewSettings());
+  if (c.fullTable) {
+    run::Start start;
+    start.opened = testsupport::fullTable();
+    start.views = form->viewSettings();
+    form->applyStart(std::move(start));
+  }
   if (c.view == View::flat)
     testsupport::child<QCheckBox>(*form, "OGLcheckbox")
         ->setCheckState(Qt::Unchecked);
@@ -89,7 +93,7 @@ TEST_P(HeapGrowthTest, TicksLeaveTheHeapAsItWas) {
       view, QEvent::MouseMove,
       QPointF(view.innerWidth() / 2, view.innerHeight() / 2), Qt::NoButton,
       Qt::NoButton);
-  form->sim().paused = c.run == Run::paused;
+  form->run().editState().paused = c.run == Run::paused;
   // The first ticks make what the window keeps for the run.
   ticks(20, c.view);
   const std::int64_t firstStep = form->sim().stepCount;

@@ -37,7 +37,7 @@ protected:
   }
 
   void drawScene() {
-    ogl::buildScene(*scene, gl.cameraFrame, *sim);
+    ogl::buildScene(*scene, gl.cameraFrame, *sim, scene->pickedName);
     ogl::renderScene(*scene, gl);
   }
 };

@@ -64,7 +64,7 @@ TEST_P(FrameChangeTest, AnyChangeToWhatTheFrameShowsDrawsItAgain) {
   Parts parts{gl, *scene, *sim, *view};
   GetParam().change(parts);
   if (GetParam().rebuild)
-    ogl::buildScene(*scene, gl.cameraFrame, *sim);
+    ogl::buildScene(*scene, gl.cameraFrame, *sim, scene->pickedName);
   ogl::renderScene(*scene, gl);
   EXPECT_NE(corner(), red) << GetParam().what;
 }

@@ -71,12 +71,13 @@ std::string checkSimulation(const physik::SimulationState &sim) {
 std::string checkWindowNumbers(const physik::SimulationState &sim,
                                const ogl::SceneState &scene,
                                std::int32_t selectedParticle,
+                               std::int32_t pointedParticle,
                                float fieldOfView) {
   const int n = sim.particleCount;
   if (selectedParticle < 0 || selectedParticle > n)
     return say("selectedParticle ", selectedParticle, " of ", n);
-  if (scene.pickedName < 0 || scene.pickedName > n)
-    return say("pickedName ", scene.pickedName, " of ", n);
+  if (pointedParticle < 0 || pointedParticle > n)
+    return say("pointedParticle ", pointedParticle, " of ", n);
   const ogl::SceneRecords &records = scene.records;
   const std::int32_t items = ogl::itemCount(records);
   if (items < 0 || items > ogl::maxItems)

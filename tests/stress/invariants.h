@@ -22,7 +22,7 @@ std::string checkSimulation(const physik::SimulationState &sim);
 std::string checkWindowNumbers(const physik::SimulationState &sim,
                                const ogl::SceneState &scene,
                                std::int32_t selectedParticle,
-                               float fieldOfView);
+                               std::int32_t pointedParticle, float fieldOfView);
 std::string checkMessages(const std::vector<std::string> &shown);
 
 } // namespace stress

@@ -40,7 +40,7 @@ protected:
     form->tick();
   }
 
-  physik::SimulationState &sim() { return form->sim(); }
+  physik::SimulationState &sim() { return form->run().editState(); }
   ViewPicture *view() {
     return testsupport::child<ViewPicture>(*form, "anzeigePicture");
   }
@@ -97,10 +97,10 @@ TEST_F(NonFiniteWindowTest, StopsTheRunSaysSoAndTheWindowStaysUsable) {
   const QPointF there = onScreen(spoilt);
   send(QEvent::MouseMove, there, Qt::NoButton, Qt::NoButton);
   form->tick();
-  ASSERT_EQ(ogl::pickedItem(form->scene()), spoilt);
+  ASSERT_EQ(form->run().pointedParticle(), spoilt);
   send(QEvent::MouseButtonPress, there, Qt::LeftButton, Qt::LeftButton);
   send(QEvent::MouseButtonRelease, there, Qt::LeftButton, Qt::NoButton);
-  EXPECT_EQ(form->gestures().selectedParticle, spoilt);
+  EXPECT_EQ(form->run().selectedParticle(), spoilt);
   send(QEvent::MouseButtonPress, {100, 100}, Qt::RightButton, Qt::RightButton);
   send(QEvent::MouseMove, {140, 90}, Qt::NoButton, Qt::RightButton);
   send(QEvent::MouseMove, {140, 80}, Qt::NoButton, Qt::RightButton,
@@ -120,7 +120,7 @@ TEST_F(NonFiniteWindowTest, StopsTheRunSaysSoAndTheWindowStaysUsable) {
   send(QEvent::MouseButtonRelease, {3, 3}, Qt::RightButton, Qt::NoButton);
   testsupport::child<QTimer>(*form, "timer")->stop();
   EXPECT_EQ(sim().particleCount, 91);
-  EXPECT_EQ(form->gestures().selectedParticle, 0);
+  EXPECT_EQ(form->run().selectedParticle(), 0);
 
   QTest::mouseClick(testsupport::child<QPushButton>(*form, "pauseButton"),
                     Qt::LeftButton);

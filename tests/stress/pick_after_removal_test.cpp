@@ -33,7 +33,7 @@ protected:
     form->tick();
   }
 
-  physik::SimulationState &sim() { return form->sim(); }
+  physik::SimulationState &sim() { return form->run().editState(); }
 
   // Puts the pointer on the particle nearest the eye, picks it in 3-D and
   // then turns to the flat view, whose tick picks among the same points.
@@ -79,7 +79,7 @@ TEST_F(PickAfterRemovalTest, TheFlatViewsPickStaysOnItsParticle) {
   const int front = pickFrontThenGoFlat();
   ASSERT_FALSE(
       testsupport::child<ViewPicture>(*form, "anzeigePicture")->glViewShown());
-  ASSERT_EQ(ogl::pickedItem(form->scene()), front);
+  ASSERT_EQ(form->run().pointedParticle(), front);
   ASSERT_GT(front, 2);
   ASSERT_LT(front, 91);
 
@@ -102,7 +102,7 @@ TEST_F(PickAfterRemovalTest, TheFlatViewsPickStaysOnItsParticle) {
     ASSERT_EQ(sim().particleCount, 91);
     form->tick();
 
-    const std::int32_t picked = ogl::pickedItem(form->scene());
+    const std::int32_t picked = form->run().pointedParticle();
     ASSERT_LE(picked, sim().particleCount);
     if (c.pickedAfter != 0) {
       ASSERT_GT(picked, 0);
@@ -123,14 +123,14 @@ TEST_F(PickAfterRemovalTest, RemovingEveryParticleNeverLeavesAPickBeyondThem) {
   while (sim().particleCount > 0) {
     removeWithRandom(1);
     form->tick();
-    ASSERT_LE(ogl::pickedItem(form->scene()), sim().particleCount);
-    ASSERT_GE(ogl::pickedItem(form->scene()), 0);
+    ASSERT_LE(form->run().pointedParticle(), sim().particleCount);
+    ASSERT_GE(form->run().pointedParticle(), 0);
   }
   // And beyond: nothing left to remove, nothing to pick.
   QTest::mouseClick(testsupport::child<QPushButton>(*form, "Command2"),
                     Qt::LeftButton);
   form->tick();
-  EXPECT_EQ(ogl::pickedItem(form->scene()), 0);
+  EXPECT_EQ(form->run().pointedParticle(), 0);
 }
 
 } // namespace

@@ -184,7 +184,7 @@ private:
       recent_.pop_front();
   }
 
-  physik::SimulationState &sim() { return form_->sim(); }
+  physik::SimulationState &sim() { return form_->run().editState(); }
 
   void clickControl() {
     SimulationForm &f = *form_;
@@ -408,9 +408,9 @@ private:
       return;
     std::string broken = stress::checkSimulation(sim());
     if (broken.empty())
-      broken = stress::checkWindowNumbers(sim(), form_->scene(),
-                                          form_->gestures().selectedParticle,
-                                          form_->gestures().fieldOfView);
+      broken = stress::checkWindowNumbers(
+          sim(), form_->scene(), form_->run().selectedParticle(),
+          form_->run().pointedParticle(), form_->gestures().fieldOfView);
     if (broken.empty())
       broken = stress::checkMessages(messages_.shown);
     if (broken.empty() && QApplication::activeModalWidget() != nullptr)

@@ -151,7 +151,7 @@ TEST_P(BadFileInTheWindow, ChangesNothing) {
   EXPECT_EQ(firstDifference(windowText(), before), "");
   EXPECT_EQ(form->gl().modelviewMatrix, glBefore.modelviewMatrix);
   EXPECT_EQ(form->gl().projectionMatrix, glBefore.projectionMatrix);
-  EXPECT_EQ(form->gestures().selectedParticle, 5);
+  EXPECT_EQ(form->run().selectedParticle(), 5);
   EXPECT_EQ(actions().currentFile(), QString::fromStdString(good));
 }
 
@@ -176,7 +176,7 @@ TEST_P(WindowAgainstHeadless, AreBitIdenticalStepForStep) {
   run::Run headless(messages);
   ASSERT_EQ(headless.start(start), "");
   testsupport::child<QCheckBox>(*form, "OGLcheckbox")->setChecked(GetParam());
-  actions().applyStart(std::move(window));
+  form->applyStart(std::move(window));
   // The flat view's drawing moves its frame's origin to the view's centre;
   // the comparison is of the runs.
   const auto runText = [&](const physik::SimulationState &s) {
@@ -212,7 +212,7 @@ TEST_F(FileActionsTest, SeedAndModeFromTheCommandLineApplyToTheStartUpRun) {
   run::StartOptions start;
   start.seed = 99;
   start.mode = physik::AttractionMode::allPairs;
-  actions().applyStart(run::readStart(start));
+  form->applyStart(run::readStart(start));
   EXPECT_EQ(sim().attractionMode, physik::AttractionMode::allPairs);
   EXPECT_EQ(testsupport::child<QPushButton>(*form, "attractionButton")->text(),
             QStringLiteral("toggle attraction 2"));

@@ -22,7 +22,7 @@ protected:
 
   void click(QWidget *control) { QTest::mouseClick(control, Qt::LeftButton); }
 
-  physik::SimulationState &sim() { return form->sim(); }
+  physik::SimulationState &sim() { return form->run().editState(); }
 
   testsupport::RecordingMessages messages;
   std::unique_ptr<SimulationForm> form;

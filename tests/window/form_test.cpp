@@ -136,7 +136,7 @@ TEST_F(FormTest, StartUpBuildsThePausedAssemblyAndPlacesTheCamera) {
   EXPECT_EQ(form->gestures().fieldOfView, 80.0f);
   EXPECT_EQ(form->gestures().mausX, 0);
   EXPECT_EQ(form->gestures().mausY, 0);
-  EXPECT_EQ(form->gestures().selectedParticle, 0);
+  EXPECT_EQ(form->run().selectedParticle(), 0);
   EXPECT_EQ(form->gestures().lookTarget.x, 0.0f);
   EXPECT_EQ(form->gestures().lookTarget.y, 0.0f);
   EXPECT_EQ(form->gestures().lookTarget.z, 0.0f);

@@ -4,6 +4,7 @@
 // tells the user about instead.
 #include "form_fixture.h"
 #include "tests/support/form_controls.h"
+#include "tests/support/form_internals.h"
 
 #include "display/scene_items.h"
 #include "simulation/time_step.h"
@@ -37,7 +38,7 @@ TEST_P(RedrawRuleTest, TheTickDrawsWhatTheCheckBoxAndTheStepSay) {
   if (c.spoiled)
     sim().particles[7].velocity.y = std::numeric_limits<float>::quiet_NaN();
   // Emptied, the scene shows whether this tick built the scene.
-  ogl::clearItems(form->scene());
+  ogl::clearItems(FormInternals::scene(*form));
   ASSERT_FALSE(form->flatView().drawnOnce);
   const std::int64_t steps = sim().stepCount;
 

@@ -27,7 +27,7 @@ public:
     ASSERT_NO_FATAL_FAILURE(testsupport::openForm(form, messages, time));
   }
 
-  physik::SimulationState &sim() { return form->sim(); }
+  physik::SimulationState &sim() { return form->run().editState(); }
   template <class Control = QWidget> Control *child(const char *name) {
     return testsupport::child<Control>(*form, name);
   }

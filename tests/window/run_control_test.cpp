@@ -135,21 +135,21 @@ TEST_F(RunControlTest, UndoOfAFlatRemovalPutsBackTheSelectionAndThePick) {
   ticks(5);
   click("pauseButton");
   form->setSelectedParticle(30);
-  form->scene().pickedName = 40;
+  form->run().point(40);
   const auto before = stateBits(sim());
   // A right press away from every flat point removes the selected particle.
   press({-100, -100}, Qt::RightButton);
   release({-100, -100}, Qt::RightButton);
   ASSERT_EQ(sim().particleCount, 91);
-  EXPECT_EQ(form->gestures().selectedParticle, 0);
-  EXPECT_EQ(form->scene().pickedName, 39);
+  EXPECT_EQ(form->run().selectedParticle(), 0);
+  EXPECT_EQ(form->run().pointedParticle(), 39);
   form->undo();
   EXPECT_EQ(stateBits(sim()), before);
-  EXPECT_EQ(form->gestures().selectedParticle, 30);
-  EXPECT_EQ(form->scene().pickedName, 40);
+  EXPECT_EQ(form->run().selectedParticle(), 30);
+  EXPECT_EQ(form->run().pointedParticle(), 40);
   form->redo();
   EXPECT_EQ(sim().particleCount, 91);
-  EXPECT_EQ(form->gestures().selectedParticle, 0);
+  EXPECT_EQ(form->run().selectedParticle(), 0);
 }
 
 TEST_F(RunControlTest, UndoOfTheAttractionButtonPutsBackItsCaption) {
@@ -201,7 +201,7 @@ TEST_F(RunControlTest, ResetGivesTheStartUpStateAndPicture) {
   form->reset();
   EXPECT_EQ(stateBits(sim()), startState);
   EXPECT_EQ(sim().paused, true);
-  EXPECT_EQ(form->gestures().selectedParticle, 0);
+  EXPECT_EQ(form->run().selectedParticle(), 0);
   EXPECT_EQ(form->gestures().fieldOfView, 80.0f);
   EXPECT_EQ(attractionCaption(), QStringLiteral("toggle attraction"));
   EXPECT_TRUE(form->threeDChosen());
@@ -464,14 +464,14 @@ TEST_F(RunControlTest, PanelsHiddenChangeNoPixelAndShownLeaveThePickAlone) {
   move({at.x, at.y});
   ticks(2);
   const QImage plain = frame();
-  const std::int32_t picked = form->scene().pickedName;
+  const std::int32_t picked = form->run().pointedParticle();
   ASSERT_GT(picked, 0);
 
   form->toggleHelp();
   form->toggleInfo();
   ticks(2);
   EXPECT_NE(frame(), plain);
-  EXPECT_EQ(form->scene().pickedName, picked);
+  EXPECT_EQ(form->run().pointedParticle(), picked);
 
   form->toggleHelp();
   form->toggleInfo();
