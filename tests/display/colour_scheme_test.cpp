@@ -41,7 +41,7 @@ protected:
 
   void draw(ColourScheme scheme) {
     ogl::setColourScheme(*scene, scheme);
-    ogl::buildScene(*scene, gl.cameraFrame, *sim);
+    ogl::buildScene(*scene, gl.cameraFrame, *sim, scene->pickedName);
     ogl::renderScene(*scene, gl);
   }
 
@@ -105,7 +105,7 @@ TEST_F(ColourSchemeTest, SafeSchemesPaintForceAndLengthOnTheirMaps) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     ogl::setColourScheme(*scene, c.scheme);
-    ogl::buildScene(*scene, gl.cameraFrame, *sim);
+    ogl::buildScene(*scene, gl.cameraFrame, *sim, scene->pickedName);
     const ogl::SceneRecords &r = scene->records;
     EXPECT_EQ(c.line ? r.lines.at[c.number].look.paint
                      : r.points.at[c.number].look.paint,
