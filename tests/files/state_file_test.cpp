@@ -2,6 +2,7 @@
 // again, the same fields, and a continued run identical to the saved one.
 #include "files/state_file.h"
 #include "tests/support/sample_runs.h"
+#include "tests/support/state_bits.h"
 
 #include <gtest/gtest.h>
 
@@ -12,25 +13,13 @@
 namespace {
 
 using testsupport::busyRun;
+using testsupport::sameBits;
 using testsupport::textOf;
 
 files::LoadedRun reopen(const testsupport::SampleRun &run) {
   files::LoadedRun loaded = files::parseStateFile(textOf(run), "run.json");
   EXPECT_TRUE(loaded.ok()) << loaded.error;
   return loaded;
-}
-
-bool sameBits(float a, float b) {
-  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
-}
-
-bool sameBits(const Vektor::Vector3 &a, const Vektor::Vector3 &b) {
-  return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z);
-}
-
-bool sameBits(const Vektor::CoordFrame &a, const Vektor::CoordFrame &b) {
-  return sameBits(a.origin, b.origin) && sameBits(a.ex, b.ex) &&
-         sameBits(a.ey, b.ey) && sameBits(a.ez, b.ez);
 }
 
 class StateFileRoundTrip : public testing::TestWithParam<int> {};

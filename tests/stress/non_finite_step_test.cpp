@@ -5,7 +5,7 @@
 #include "simulation/builder.h"
 #include "simulation/time_step.h"
 #include "tests/support/recording_messages.h"
-#include "tests/support/same_bits.h"
+#include "tests/support/state_bits.h"
 
 #include <gtest/gtest.h>
 

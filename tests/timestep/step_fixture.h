@@ -4,8 +4,8 @@
 #include "simulation/builder.h"
 #include "simulation/random_source.h"
 #include "simulation/state.h"
-#include "tests/support/same_bits.h"
 #include "tests/support/scripted_uniform.h"
+#include "tests/support/state_bits.h"
 
 #include <bit>
 #include <cstddef>
