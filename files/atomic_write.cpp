@@ -1,5 +1,6 @@
 #include "files/atomic_write.h"
 
+#include "files/descriptor.h"
 #include "files/message_text.h"
 #include "files/output_paths.h"
 
@@ -21,10 +22,6 @@ namespace files {
 namespace {
 
 constexpr std::string_view temporaryPrefix = ".springshell-save-";
-
-std::string failure(const std::string &path, const char *what, int error) {
-  return printable(path) + ": " + what + ": " + std::strerror(error);
-}
 
 bool writeAll(int fd, std::string_view contents) {
   while (!contents.empty()) {
@@ -95,32 +92,6 @@ bool nameUnnamedFile(int fd, int folder, const std::string &name) {
   return ::linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) == 0;
 }
 
-class Descriptor {
-public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  Descriptor(const Descriptor &) = delete;
-  Descriptor &operator=(const Descriptor &) = delete;
-  ~Descriptor() {
-    if (fd_ >= 0)
-      ::close(fd_);
-  }
-  int get() const { return fd_; }
-  void reset(int fd) {
-    if (fd_ >= 0)
-      ::close(fd_);
-    fd_ = fd;
-  }
-  // Closes now, reporting the close's own failure.
-  bool close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
-private:
-  int fd_;
-};
-
 } // namespace
 
 bool isSaveTemporaryName(std::string_view name) {
@@ -150,7 +121,7 @@ std::string writeFileAtomically(const std::string &path,
   const Descriptor folder(
       ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.get() < 0)
-    return failure(path, "cannot write there", errno);
+    return systemFailure(path, "cannot write there", errno);
   removeLeftovers(folder.get());
 
   // A new file gets the usual rw-r--r-- (less the umask's bits); a replaced
@@ -170,7 +141,7 @@ std::string writeFileAtomically(const std::string &path,
     file.reset(::openat(folder.get(), temporary.c_str(),
                         O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600));
     if (file.get() < 0)
-      return failure(path, "cannot create a file next to it", errno);
+      return systemFailure(path, "cannot create a file next to it", errno);
     named = true;
   }
   int fault = 0;
@@ -211,81 +182,11 @@ std::string writeFileAtomically(const std::string &path,
   if (what != nullptr) {
     if (named)
       ::unlinkat(folder.get(), temporary.c_str(), 0);
-    return failure(path, what, fault);
+    return systemFailure(path, what, fault);
   }
   // Make the rename itself last through a crash.
   ::fsync(folder.get());
   return {};
-}
-
-std::string readWholeFile(const std::string &path, std::size_t largest,
-                          std::string &error) {
-  error.clear();
-  const std::string shown = printable(path);
-  // Looked at before it is opened: opening a FIFO for reading waits for a
-  // writer, and opening a device may do things.
-  struct stat before {};
-  if (::stat(path.c_str(), &before) != 0) {
-    error = failure(path, "cannot open it", errno);
-    return {};
-  }
-  if (!S_ISREG(before.st_mode)) {
-    error = shown + ": not a regular file";
-    return {};
-  }
-  if (static_cast<unsigned long long>(before.st_size) > largest) {
-    error = shown + ": too large (" + std::to_string(before.st_size) +
-            " bytes; a state file has at most " + std::to_string(largest) + ")";
-    return {};
-  }
-  const Descriptor fd(
-      ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  struct stat info {};
-  if (fd.get() < 0) {
-    error = failure(path, "cannot open it", errno);
-    return {};
-  }
-  if (::fstat(fd.get(), &info) != 0) {
-    error = failure(path, "cannot read it", errno);
-    return {};
-  }
-  if (!S_ISREG(info.st_mode) || info.st_ino != before.st_ino ||
-      info.st_dev != before.st_dev) {
-    error = shown + ": changed while it was read";
-    return {};
-  }
-  // Read to the end rather than to the size the system states: files such
-  // as those under /proc state 0. One byte more than allowed is enough to
-  // refuse.
-  std::string contents;
-  contents.resize(std::min<std::size_t>(
-      static_cast<std::size_t>(info.st_size) + 4096, largest + 1));
-  std::size_t done = 0;
-  while (true) {
-    if (done == contents.size()) {
-      if (done > largest)
-        break;
-      contents.resize(std::min(contents.size() * 2, largest + 1));
-    }
-    const ssize_t got =
-        ::read(fd.get(), contents.data() + done, contents.size() - done);
-    if (got < 0 && errno == EINTR)
-      continue;
-    if (got < 0) {
-      error = failure(path, "cannot read it", errno);
-      return {};
-    }
-    if (got == 0)
-      break;
-    done += static_cast<std::size_t>(got);
-  }
-  if (done > largest) {
-    error = shown + ": too large (more than the " + std::to_string(largest) +
-            " bytes a state file has at most)";
-    return {};
-  }
-  contents.resize(done);
-  return contents;
 }
 
 } // namespace files

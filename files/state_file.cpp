@@ -2,6 +2,7 @@
 
 #include "files/atomic_write.h"
 #include "files/message_text.h"
+#include "files/read_file.h"
 #include "files/state_file_shape.h"
 #include "files/state_json.h"
 #include "simulation/builder.h"

@@ -1,11 +1,11 @@
 #include "run/headless_run.h"
 
-#include "cli/stop_signals.h"
 #include "control/steady_time.h"
 #include "files/output_paths.h"
 #include "files/state_file.h"
 #include "run/progress_line.h"
 #include "run/run.h"
+#include "run/stop_signals.h"
 #include "simulation/time_step.h"
 
 #include <string_view>
@@ -93,7 +93,7 @@ private:
 int runHeadless(const HeadlessOptions &options, Screenshooter *shooter,
                 std::ostream &err) {
   // Held back from the start; asked for after every step.
-  cli::StopSignals signals;
+  run::StopSignals signals;
   physik::NoMessages messages;
   Run run(messages);
   if (failed(err, run.start(options.start)))
@@ -175,7 +175,7 @@ int runHeadless(const HeadlessOptions &options, Screenshooter *shooter,
     // The outputs hold every step up to this one, whole; the state at the
     // end is not saved, nor drawn.
     say(err,
-        std::string("stopped by ") + cli::signalName(signal) + " after step " +
+        std::string("stopped by ") + run::signalName(signal) + " after step " +
             std::to_string(run.state().stepCount) +
             (trajectory || energies ? "; the outputs so far are closed" : "") +
             (options.saveFile.empty() && options.screenshotFile.empty()

@@ -23,7 +23,7 @@ enum ExitCode : int {
   // not finite (what was asked is still written, from the last good step).
   exitStoppedNonFinite = 5,
   // A stop signal ended the run: this plus the signal's number; the
-  // program then ends as the signal would (cli::endAsBy).
+  // program then ends as the signal would (run::endAsBy).
   exitBySignal = 128,
 };
 

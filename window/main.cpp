@@ -1,8 +1,8 @@
 #include "cli/command_line.h"
-#include "cli/stop_signals.h"
 #include "headless/headless_screenshot.h"
 #include "run/headless_run.h"
 #include "run/start.h"
+#include "run/stop_signals.h"
 #include "window/display_check.h"
 #include "window/file_actions.h"
 #include "window/message_box.h"
@@ -34,7 +34,7 @@ int main(int argc, char **argv) {
                                                   line.colourScheme);
     const int code = run::runHeadless(line.headless, &screenshooter, std::cerr);
     if (code > run::exitBySignal)
-      cli::endAsBy(code - run::exitBySignal);
+      run::endAsBy(code - run::exitBySignal);
     return code;
   }
   case cli::Action::window:
@@ -48,7 +48,7 @@ int main(int argc, char **argv) {
 
   // Held back from here on in every thread; the event loop hears of them
   // between ticks, so that a recording ends on a whole frame.
-  cli::StopSignals stopSignals;
+  run::StopSignals stopSignals;
   // The GL format must be the default before the application exists.
   setDefaultSurfaceFormat();
   const std::unique_ptr<QApplication> application = openApplication(argc, argv);
@@ -69,12 +69,12 @@ int main(int argc, char **argv) {
       return;
     const bool recording = form.fileActions().isRecording();
     form.fileActions().stopRecording();
-    std::cerr << "springshell: stopped by " << cli::signalName(stoppedBy)
+    std::cerr << "springshell: stopped by " << run::signalName(stoppedBy)
               << (recording ? "; the trajectory is closed" : "") << '\n';
     application->exit(run::exitBySignal + stoppedBy);
   });
   const int code = application->exec();
   if (stoppedBy != 0)
-    cli::endAsBy(stoppedBy);
+    run::endAsBy(stoppedBy);
   return code;
 }

@@ -5,7 +5,7 @@
 // its outputs the program ends as the signal would have ended it.
 #pragma once
 
-namespace cli {
+namespace run {
 
 class StopSignals {
 public:
@@ -34,4 +34,4 @@ const char *signalName(int signal);
 // the usual status.
 [[noreturn]] void endAsBy(int signal);
 
-} // namespace cli
+} // namespace run

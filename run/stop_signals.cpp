@@ -1,4 +1,4 @@
-#include "cli/stop_signals.h"
+#include "run/stop_signals.h"
 
 #include <csignal>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
-namespace cli {
+namespace run {
 
 namespace {
 
@@ -77,4 +77,4 @@ void endAsBy(int signal) {
   ::_exit(128 + signal);
 }
 
-} // namespace cli
+} // namespace run
