@@ -89,11 +89,6 @@ void applyFog(const SceneState &state) {
   glFogf(GL_FOG_START, state.fogStart);
 }
 
-const ScenePoint *referencedPoint(const SceneState &state, std::int32_t n) {
-  const RecordTable<ScenePoint> &points = state.records.points;
-  return n >= 1 && n <= points.count ? &points.at[n] : nullptr;
-}
-
 namespace {
 
 // Whether every triangle that will be drawn is opaque. Blended with

@@ -37,8 +37,4 @@ void drawItems(SceneState &state, DrawPass pass);
 // current.
 void applyFog(const SceneState &state);
 
-// The point that a line's end or a triangle's corner names, or null when it
-// names none.
-const ScenePoint *referencedPoint(const SceneState &state, std::int32_t n);
-
 } // namespace ogl

@@ -147,6 +147,14 @@ struct SceneState {
   const FrameOverlays *overlays = nullptr;
 };
 
+// The point that a line's end or a triangle's corner names, or null when it
+// names none.
+inline const ScenePoint *referencedPoint(const SceneState &state,
+                                         std::int32_t n) {
+  const RecordTable<ScenePoint> &points = state.records.points;
+  return n >= 1 && n <= points.count ? &points.at[n] : nullptr;
+}
+
 // Empties the scene's records and draw lists.
 void clearItems(SceneState &state);
 // Each returns the new record's number, or 0 when the scene is full.
