@@ -91,14 +91,20 @@ EnergyPlotWindow::EnergyPlotWindow(QWidget *owner, physik::Messages &messages)
 EnergyPlotWindow::~EnergyPlotWindow() = default;
 
 void EnergyPlotWindow::follow(const physik::SimulationState &state) {
-  if (!isVisible())
+  if (following())
+    followStep(state.stepCount, physik::computeEnergies(state));
+}
+
+void EnergyPlotWindow::followStep(std::int64_t step,
+                                  const physik::Energies &energies) {
+  if (!following())
     return;
-  const physik::Energies energies = physik::computeEnergies(state);
-  // A paused run gives the same sample tick after tick: nothing to redraw.
-  if (!recorded_->empty() && recorded_->newest().step == state.stepCount &&
+  // A paused run gives the same sample tick after tick, and a step finds
+  // the state the tick before it ended with: nothing to redraw.
+  if (!recorded_->empty() && recorded_->newest().step == step &&
       recorded_->newest().energies == energies)
     return;
-  recorded_->add(state.stepCount, energies);
+  recorded_->add(step, energies);
   changed_ = true;
 }
 
@@ -125,6 +131,8 @@ void EnergyPlotWindow::refresh() {
       points.append({series::simulatedSeconds(s.newest().step),
                      plotted(s.newest().energies, line)});
     lines_[line]->replace(points);
+    // A line of one point draws nothing: a lone sample shows as a point.
+    lines_[line]->setPointsVisible(s.size() == 1);
   }
   const double end = s.empty() ? 0 : series::simulatedSeconds(s.newest().step);
   const double start = std::max(0.0, end - series::shownSeconds);

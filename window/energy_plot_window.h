@@ -1,9 +1,11 @@
 // The live plot of the energies: a separate window, shown and hidden with
 // F3, with the kinetic, spring, pair and total energy of the last 60 s of
-// simulated time. The window's tick hands it the state after every step;
-// while it is shown it records the energies in a fixed ring, and its own
-// timer puts what was recorded into the chart at most ten times a second,
-// so that the tick itself only adds one sample. Hidden, it does nothing.
+// simulated time, one sample per step. Each running step hands it the
+// energies its own pair pass formed for the state it found, and the tick
+// and every move through the history hand it the state now; while it is
+// shown it records them in a fixed ring, and its own timer puts what was
+// recorded into the chart at most ten times a second, so that the tick
+// itself adds no more than a sample per step. Hidden, it does nothing.
 #pragma once
 
 #include "series/energy_series.h"
@@ -12,6 +14,7 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 
 class QAction;
@@ -35,8 +38,14 @@ public:
   EnergyPlotWindow(QWidget *owner, physik::Messages &messages);
   ~EnergyPlotWindow() override;
 
-  // After every tick: records the state's energies at its step while shown.
+  // After every tick and history move: records the state's energies at its
+  // step while shown.
   void follow(const physik::SimulationState &state);
+  // The energies of the state at `step`, formed elsewhere (by the step's own
+  // pass): recorded while shown, as follow() records them.
+  void followStep(std::int64_t step, const physik::Energies &energies);
+  // Whether samples are recorded now: a step need not form energies else.
+  bool following() const { return isVisible(); }
   // Puts the recorded samples into the chart when they changed.
   void refresh();
   // Writes the recorded samples as CSV; false, with a message, when the file

@@ -100,6 +100,8 @@ void SimulationForm::showRestored() {
 }
 
 void SimulationForm::drawAsAfterStep(bool buildInFlatView) {
+  // The plot has its sample of the new step at once, not at the next tick.
+  energyPlot->follow(run_.state());
   const bool threeD = threeDChosen();
   anzeigePicture->showGlView(threeD);
   if (threeD) {

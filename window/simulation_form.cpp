@@ -216,7 +216,19 @@ void SimulationForm::setFieldOfView(float degrees) {
 }
 
 physik::StepOutcome SimulationForm::stepOnce() {
-  const physik::StepOutcome outcome = run_.step();
+  // The plot takes a sample of every step: the step's own pair pass forms
+  // the energies of the state it finds.
+  if (!energyPlot->following())
+    return reportedStep(run_.step());
+  const std::int64_t step = run_.state().stepCount;
+  physik::Energies found;
+  const physik::StepOutcome outcome = run_.step(found);
+  if (outcome == physik::StepOutcome::stepped)
+    energyPlot->followStep(step, found);
+  return reportedStep(outcome);
+}
+
+physik::StepOutcome SimulationForm::reportedStep(physik::StepOutcome outcome) {
   // The view keeps the last good frame.
   if (outcome == physik::StepOutcome::stoppedNonFinite)
     messages_.showMessage(physik::nonFiniteStopMessage);

@@ -115,6 +115,8 @@ public:
   // One running step of the run; a step stopped for a value that is not
   // finite shows its message. Draws nothing.
   physik::StepOutcome stepOnce();
+  // Tells of a step that stopped the run.
+  physik::StepOutcome reportedStep(physik::StepOutcome outcome);
   // Draws the chosen view after a step with the given outcome: the 3-D view
   // whenever it is chosen, the flat view only after a running step, and
   // nothing after a step that was stopped.

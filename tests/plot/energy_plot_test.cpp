@@ -1,10 +1,12 @@
 // The energy plot on the real display: F3 opens it as a window of its own
 // and closes it again, from the form and from the plot; while it is shown
-// the run fills its four lines, it follows the step count back, and it
-// exports what it recorded as CSV.
+// the run fills its four lines with a sample of every step, it follows the
+// history back, and it exports what it recorded as CSV.
 #include "series/energy_series.h"
 #include "simulation/energy.h"
 #include "tests/support/form_controls.h"
+#include "tests/support/manual_time.h"
+#include "tests/support/step_range.h"
 #include "tests/window/form_fixture.h"
 #include "window/energy_plot_window.h"
 
@@ -17,8 +19,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <cstdint>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -58,6 +62,13 @@ protected:
     for (int k = 0; k < count; ++k)
       form->tick();
   }
+
+  std::vector<std::int64_t> recordedSteps() {
+    std::vector<std::int64_t> steps;
+    for (int i = 0; i < plot().recorded().size(); ++i)
+      steps.push_back(plot().recorded().at(i).step);
+    return steps;
+  }
 };
 
 TEST_F(EnergyPlotTest, F3OpensAWindowOfItsOwnAndClosesIt) {
@@ -87,10 +98,17 @@ TEST_F(EnergyPlotTest, TheRunFillsTheLinesWhileItIsShown) {
   EXPECT_EQ(horizontal[0]->titleText(), QStringLiteral("simulated time (s)"));
   EXPECT_TRUE(vertical[0]->titleText().startsWith(QStringLiteral("energy (")));
 
-  // Paused from start-up: one sample, at rest.
+  // Paused from start-up: one sample, at rest, the state now, drawn as a
+  // point (a line of one point draws nothing).
   ticks(3);
   ASSERT_EQ(plot().recorded().size(), 1);
   EXPECT_EQ(plot().recorded().newest().energies.kinetic, 0);
+  EXPECT_EQ(plot().recorded().newest().energies,
+            physik::computeEnergies(sim()));
+  for (QLineSeries *line : plot().lines()) {
+    QTRY_COMPARE(line->count(), 1);
+    EXPECT_TRUE(line->pointsVisible());
+  }
 
   press("pauseButton");
   press("tiltButton");
@@ -99,8 +117,10 @@ TEST_F(EnergyPlotTest, TheRunFillsTheLinesWhileItIsShown) {
   EXPECT_EQ(plot().recorded().newest().step, sim().stepCount);
   EXPECT_GT(plot().recorded().newest().energies.kinetic, 0);
   // The plot's own timer draws what was recorded.
-  for (QLineSeries *line : plot().lines())
+  for (QLineSeries *line : plot().lines()) {
     QTRY_COMPARE(line->count(), 51);
+    EXPECT_FALSE(line->pointsVisible());
+  }
   const QList<QPointF> kinetic = plot().lines()[0]->points();
   EXPECT_DOUBLE_EQ(kinetic.last().x(),
                    series::simulatedSeconds(sim().stepCount));
@@ -113,21 +133,59 @@ TEST_F(EnergyPlotTest, TheRunFillsTheLinesWhileItIsShown) {
   EXPECT_EQ(plot().recorded().size(), 51);
   ASSERT_NO_FATAL_FAILURE(openWithF3());
   EXPECT_TRUE(plot().recorded().empty());
+  // The step samples the state it finds, the tick the state it leaves.
   ticks(1);
-  EXPECT_EQ(plot().recorded().size(), 1);
+  ASSERT_EQ(plot().recorded().size(), 2);
+  EXPECT_EQ(plot().recorded().at(0).step, sim().stepCount - 1);
 }
 
-TEST_F(EnergyPlotTest, FollowsTheStepCountBack) {
+// With the clock catching up (several steps in one tick) every step gets
+// its sample, once and in order, with the energies computeEnergies gives.
+TEST_F(EnergyPlotTest, RecordsEveryStepOfATickThatCatchesUp) {
+  testsupport::ManualTime time;
+  form->setTimeSource(time);
   ASSERT_NO_FATAL_FAILURE(openWithF3());
   press("pauseButton");
-  ticks(20);
-  ASSERT_EQ(plot().recorded().size(), 20);
-  // What a step back does to the count, with the run paused there.
+  press("tiltButton");
+  for (int k = 0; k < 6; ++k) {
+    time.advanceMs(45);
+    form->tick();
+  }
   press("pauseButton");
-  sim().stepCount -= 5;
-  ticks(1);
-  EXPECT_EQ(plot().recorded().size(), 15);
-  EXPECT_EQ(plot().recorded().newest().step, sim().stepCount);
+  const std::int64_t last = sim().stepCount;
+  ASSERT_GT(last, 12);
+  EXPECT_EQ(recordedSteps(), testsupport::stepsFrom(0, last));
+  EXPECT_EQ(plot().recorded().newest().energies,
+            physik::computeEnergies(sim()));
+  EXPECT_GT(plot().recorded().at(1).energies.kinetic, 0);
+}
+
+// Stepping back, undoing and resetting take the samples after the new step
+// out at once; stepping forward again samples the step once more.
+TEST_F(EnergyPlotTest, FollowsTheHistoryBack) {
+  ASSERT_NO_FATAL_FAILURE(openWithF3());
+  for (int k = 0; k < 6; ++k)
+    form->stepForward();
+  EXPECT_EQ(recordedSteps(), testsupport::stepsFrom(0, 6));
+  form->stepBack();
+  form->stepBack();
+  EXPECT_EQ(recordedSteps(), testsupport::stepsFrom(0, 4));
+  EXPECT_EQ(plot().recorded().newest().energies,
+            physik::computeEnergies(sim()));
+  form->stepForward();
+  EXPECT_EQ(recordedSteps(), testsupport::stepsFrom(0, 5));
+  // A kick, then a step, then undo of both: back to before the kick.
+  press("tiltButton");
+  form->stepForward();
+  EXPECT_EQ(recordedSteps(), testsupport::stepsFrom(0, 6));
+  form->undo();
+  form->undo();
+  ASSERT_EQ(sim().stepCount, 5);
+  EXPECT_EQ(recordedSteps(), testsupport::stepsFrom(0, 5));
+  EXPECT_EQ(plot().recorded().newest().energies,
+            physik::computeEnergies(sim()));
+  form->reset();
+  EXPECT_EQ(recordedSteps(), testsupport::stepsFrom(0, 0));
 }
 
 TEST_F(EnergyPlotTest, ExportsTheRecordedSamplesAsCsv) {
@@ -146,7 +204,7 @@ TEST_F(EnergyPlotTest, ExportsTheRecordedSamplesAsCsv) {
     ++lines;
     last = line;
   }
-  EXPECT_EQ(lines, 13);
+  EXPECT_EQ(lines, 14);
   EXPECT_EQ(last.substr(0, last.find(',', last.find(',') + 1)), "0.12,12");
   EXPECT_TRUE(messages.shown.empty());
 

@@ -10,6 +10,7 @@
 #include "tests/support/manual_time.h"
 #include "tests/support/sample_runs.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/step_range.h"
 #include "tests/window/form_fixture.h"
 #include "window/file_actions.h"
 #include "window/gl_view.h"
@@ -431,13 +432,6 @@ std::vector<std::int64_t> frameSteps(const std::string &path) {
   return steps;
 }
 
-std::vector<std::int64_t> stepsFrom(std::int64_t first, std::int64_t last) {
-  std::vector<std::int64_t> steps;
-  for (std::int64_t s = first; s <= last; ++s)
-    steps.push_back(s);
-  return steps;
-}
-
 // With the clock catching up (several steps in one tick) every step gets
 // its frame, once and in order.
 TEST_F(FileActionsTest, ARecordingHasEveryStepOnceInOrder) {
@@ -454,7 +448,7 @@ TEST_F(FileActionsTest, ARecordingHasEveryStepOnceInOrder) {
   const std::int64_t last = sim().stepCount;
   ASSERT_GT(last, 12);
   actions().stopRecording();
-  EXPECT_EQ(frameSteps(path), stepsFrom(0, last));
+  EXPECT_EQ(frameSteps(path), testsupport::stepsFrom(0, last));
 }
 
 // Stepping back and undoing take the frames after the new step out of the
@@ -466,18 +460,18 @@ TEST_F(FileActionsTest, StepsBackAndUndoTakeTheirFramesOutOfTheRecording) {
     form->stepForward();
   form->stepBack();
   form->stepBack();
-  EXPECT_EQ(frameSteps(path), stepsFrom(0, 4));
+  EXPECT_EQ(frameSteps(path), testsupport::stepsFrom(0, 4));
   form->stepForward();
-  EXPECT_EQ(frameSteps(path), stepsFrom(0, 5));
+  EXPECT_EQ(frameSteps(path), testsupport::stepsFrom(0, 5));
   // An action, then a step, then undo of both: back to before the action.
   press(Qt::Key_T);
   form->stepForward();
-  EXPECT_EQ(frameSteps(path), stepsFrom(0, 6));
+  EXPECT_EQ(frameSteps(path), testsupport::stepsFrom(0, 6));
   press(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(sim().stepCount, 5);
-  EXPECT_EQ(frameSteps(path), stepsFrom(0, 5));
+  EXPECT_EQ(frameSteps(path), testsupport::stepsFrom(0, 5));
   form->reset();
-  EXPECT_EQ(frameSteps(path), stepsFrom(0, 0));
+  EXPECT_EQ(frameSteps(path), testsupport::stepsFrom(0, 0));
   actions().stopRecording();
 }
 
