@@ -197,7 +197,12 @@ void SimulationForm::toggleHelp() {
   refreshPanels(true);
 }
 
-void SimulationForm::toggleEnergyPlotWindow() { toggleEnergyPlot(*energyPlot); }
+void SimulationForm::toggleEnergyPlotWindow() {
+  toggleEnergyPlot(*energyPlot);
+  // Opened, its first sample is the state now, whether the run goes on or
+  // not.
+  energyPlot->follow(run_.state());
+}
 
 void SimulationForm::toggleInfo() {
   infoPanel_.setShown(!infoPanel_.shown());

@@ -55,6 +55,11 @@ protected:
   void openWithF3() {
     ASSERT_NO_FATAL_FAILURE(pressF3On(*form));
     ASSERT_TRUE(plot().isVisible());
+    // The state now is the first sample, before any tick.
+    ASSERT_EQ(plot().recorded().size(), 1);
+    ASSERT_EQ(plot().recorded().newest().step, sim().stepCount);
+    ASSERT_EQ(plot().recorded().newest().energies,
+              physik::computeEnergies(sim()));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&plot()));
   }
 
@@ -132,7 +137,6 @@ TEST_F(EnergyPlotTest, TheRunFillsTheLinesWhileItIsShown) {
   ticks(10);
   EXPECT_EQ(plot().recorded().size(), 51);
   ASSERT_NO_FATAL_FAILURE(openWithF3());
-  EXPECT_TRUE(plot().recorded().empty());
   // The step samples the state it finds, the tick the state it leaves.
   ticks(1);
   ASSERT_EQ(plot().recorded().size(), 2);
