@@ -19,13 +19,19 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <limits>
 
 namespace {
 
 constexpr int refreshMilliseconds = 100;
 // Points drawn per line at most; the export keeps every sample.
 constexpr int mostPointsPerLine = 1200;
+// The energy axis fits the lines over the newest 10 s on show: a start-up
+// far above the energies the run settles at would flatten them for the
+// whole minute on show; older values beyond the range run off the chart.
+constexpr double fittedSeconds = 10;
 
 float plotted(const physik::Energies &e, int line) {
   switch (line) {
@@ -38,6 +44,24 @@ float plotted(const physik::Energies &e, int line) {
   default:
     return e.total;
   }
+}
+
+QPointF pointOf(const series::EnergySample &sample, int line) {
+  return {series::simulatedSeconds(sample.step),
+          double(plotted(sample.energies, line))};
+}
+
+// The axis from low to high with a margin, at round tick values, its labels
+// with the decimals the tick interval needs and no more.
+void fitEnergyAxis(QValueAxis &axis, double low, double high) {
+  const double margin = std::max(0.05 * (high - low), 0.5);
+  axis.setRange(low - margin, high + margin);
+  axis.applyNiceNumbers();
+  const double interval =
+      (axis.max() - axis.min()) / std::max(1, axis.tickCount() - 1);
+  const int decimals =
+      std::clamp(int(-std::floor(std::log10(interval) + 1e-9)), 0, 6);
+  axis.setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
 }
 
 } // namespace
@@ -115,30 +139,31 @@ void EnergyPlotWindow::refresh() {
   const series::EnergySeries &s = *recorded_;
   const int stride =
       std::max(1, (s.size() + mostPointsPerLine - 1) / mostPointsPerLine);
-  float low = 0, high = 0;
+  const double end = s.empty() ? 0 : series::simulatedSeconds(s.newest().step);
+  const double start = std::max(0.0, end - series::shownSeconds);
+  const double fittedFrom = end - fittedSeconds;
+  double low = std::numeric_limits<double>::infinity();
+  double high = -low;
   for (int line = 0; line < 4; ++line) {
     QList<QPointF> points;
     points.reserve(s.size() / stride + 1);
-    for (int i = 0; i < s.size(); i += stride) {
-      // The newest sample is always drawn.
-      const int index = std::min(i, s.size() - 1);
-      const float value = plotted(s.at(index).energies, line);
-      points.append({series::simulatedSeconds(s.at(index).step), value});
-      low = std::min(low, value);
-      high = std::max(high, value);
-    }
+    for (int i = 0; i < s.size(); i += stride)
+      points.append(pointOf(s.at(i), line));
     if (!s.empty() && (s.size() - 1) % stride != 0)
-      points.append({series::simulatedSeconds(s.newest().step),
-                     plotted(s.newest().energies, line)});
+      points.append(pointOf(s.newest(), line));
+    for (const QPointF &p : points)
+      if (p.x() >= fittedFrom) {
+        low = std::min(low, p.y());
+        high = std::max(high, p.y());
+      }
     lines_[line]->replace(points);
     // A line of one point draws nothing: a lone sample shows as a point.
     lines_[line]->setPointsVisible(s.size() == 1);
   }
-  const double end = s.empty() ? 0 : series::simulatedSeconds(s.newest().step);
-  const double start = std::max(0.0, end - series::shownSeconds);
   timeAxis_->setRange(start, start + series::shownSeconds);
-  const double margin = std::max(0.05 * (double(high) - low), 0.5);
-  energyAxis_->setRange(low - margin, high + margin);
+  if (low > high)
+    low = high = 0;
+  fitEnergyAxis(*energyAxis_, low, high);
 }
 
 bool EnergyPlotWindow::exportCsv(const QString &path) {

@@ -5,7 +5,8 @@
 // and every move through the history hand it the state now; while it is
 // shown it records them in a fixed ring, and its own timer puts what was
 // recorded into the chart at most ten times a second, so that the tick
-// itself adds no more than a sample per step. Hidden, it does nothing.
+// itself adds no more than a sample per step. The energy axis fits the
+// newest 10 s on show at round tick values. Hidden, it does nothing.
 #pragma once
 
 #include "series/energy_series.h"

@@ -18,7 +18,9 @@
 #include <QLineSeries>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QValueAxis>
 
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -190,6 +192,43 @@ TEST_F(EnergyPlotTest, FollowsTheHistoryBack) {
             physik::computeEnergies(sim()));
   form->reset();
   EXPECT_EQ(recordedSteps(), testsupport::stepsFrom(0, 0));
+}
+
+// The energy axis fits what the newest 10 s on show hold, at round tick
+// values with the decimals they need: a start-up far above the settled
+// energies, a minute on show, does not flatten them.
+TEST_F(EnergyPlotTest, TheEnergyAxisFitsTheSettledValues) {
+  ASSERT_NO_FATAL_FAILURE(openWithF3());
+  physik::Energies startUp;
+  startUp.spring = 24941;
+  startUp.total = 24941;
+  physik::Energies settled;
+  settled.kinetic = 0.25f;
+  settled.spring = 47.5f;
+  settled.total = 47.75f;
+  for (std::int64_t step = 1; step <= 3000; ++step)
+    plot().followStep(step, step < 200 ? startUp : settled);
+  plot().refresh();
+  const auto *axis =
+      qobject_cast<QValueAxis *>(plot().chart()->axes(Qt::Vertical)[0]);
+  ASSERT_NE(axis, nullptr);
+  EXPECT_LE(axis->min(), 0);
+  EXPECT_GE(axis->max(), 47.75);
+  // The settled values fill at least half of the axis.
+  EXPECT_GE(47.75, 0.5 * (axis->max() - axis->min()));
+  const double interval = (axis->max() - axis->min()) / (axis->tickCount() - 1);
+  EXPECT_DOUBLE_EQ(std::round(axis->min() / interval) * interval, axis->min());
+  EXPECT_EQ(axis->labelFormat(), QStringLiteral("%.0f"));
+
+  // Values close together get the decimals that tell them apart.
+  settled.kinetic = 47.5f;
+  settled.pair = 47.6f;
+  for (std::int64_t step = 3001; step <= 5000; ++step)
+    plot().followStep(step, settled);
+  plot().refresh();
+  EXPECT_GE(axis->min(), 46);
+  EXPECT_LE(axis->max(), 49);
+  EXPECT_EQ(axis->labelFormat(), QStringLiteral("%.1f"));
 }
 
 TEST_F(EnergyPlotTest, ExportsTheRecordedSamplesAsCsv) {
