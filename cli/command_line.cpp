@@ -2,6 +2,7 @@
 
 #include "files/message_text.h"
 #include "files/state_file.h"
+#include "simulation/shell_generator.h"
 
 #include <QCommandLineParser>
 
@@ -40,6 +41,30 @@ std::int64_t wholeNumber(const QCommandLineParser &parser, const char *name,
   return value;
 }
 
+// H,K: two runs of digits and a comma, then a size that fits.
+physik::ShellSize shellValue(const QCommandLineParser &parser) {
+  const std::string text = parser.value(QStringLiteral("shell")).toStdString();
+  const auto number = [&](const char *&from, const char *end, int &value) {
+    const auto result = std::from_chars(from, end, value);
+    const bool digits = from != end && *from != '-';
+    from = result.ptr;
+    return digits && result.ec == std::errc();
+  };
+  physik::ShellSize size;
+  const char *at = text.data();
+  const char *end = text.data() + text.size();
+  const bool read = number(at, end, size.h) && at != end && *at++ == ',' &&
+                    number(at, end, size.k) && at == end;
+  if (!read)
+    throw BadUsage{"--shell takes a size H,K of two whole numbers (as 5,1), "
+                   "not '" +
+                   text + "'"};
+  if (const std::string problem = physik::shellSizeProblem(size);
+      !problem.empty())
+    throw BadUsage{problem};
+  return size;
+}
+
 std::string fileValue(const QCommandLineParser &parser, const char *name) {
   const QString value = parser.value(QString::fromLatin1(name));
   if (value.isEmpty())
@@ -59,6 +84,11 @@ void readOptions(const QCommandLineParser &parser, CommandLine &line) {
     if (files.front().isEmpty())
       throw BadUsage{"the state file's name is empty"};
     line.start.stateFile = bytesOf(files.front());
+  }
+  if (isSet("shell")) {
+    if (!line.start.stateFile.empty())
+      throw BadUsage{"--shell and a state file cannot be given together"};
+    line.start.shell = shellValue(parser);
   }
   if (isSet("seed"))
     line.start.seed = static_cast<std::uint32_t>(wholeNumber(
@@ -122,6 +152,10 @@ void addOptions(QCommandLineParser &parser) {
                                         QString::fromUtf8(description),
                                         QString::fromLatin1(valueName)));
   };
+  value("shell", "H,K",
+        "Start from the icosahedral shell of size (h, k), with 30T + 2 "
+        "particles for T = h*h + h*k + k*k (at most 1000: T up to 31), in "
+        "place of the start-up assembly.");
   value("seed", "S", "Seed the random source with S (0 to 4294967295).");
   value("mode", "M", "Start in attraction mode M (0, 1 or 2).");
   parser.addOption(QCommandLineOption(

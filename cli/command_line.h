@@ -1,9 +1,9 @@
 // The program's command line, with QCommandLineParser's conventions:
-//   springshell [FILE] [--seed S] [--mode M]
+//   springshell [FILE | --shell H,K] [--seed S] [--mode M]
 //   springshell --headless --steps N [--kick-every K] [--save FILE]
 //               [--trajectory FILE [--every K]] [--screenshot FILE]
 //               [--energies FILE] [--palette NAME] [--quiet]
-//               [FILE] [--seed S] [--mode M]
+//               [FILE | --shell H,K] [--seed S] [--mode M]
 //   springshell --help | --version
 // It is read before any QApplication exists, so that a headless run needs
 // no display.

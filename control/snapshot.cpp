@@ -44,6 +44,7 @@ void takeSnapshot(const physik::SimulationState &state,
                          state.forces.begin() + 1 + n);
   snapshot.stepCount = state.stepCount;
   snapshot.histogramBins = state.histogramBins;
+  snapshot.shellSize = state.shellSize;
   if (snapshot.random == nullptr)
     snapshot.random = std::make_unique<std::mt19937>();
   *snapshot.random = state.ownRandomSource().engine();
@@ -89,6 +90,7 @@ void restoreSnapshot(const Snapshot &snapshot, physik::SimulationState &state,
             state.forces.begin() + 1);
   state.stepCount = snapshot.stepCount;
   state.histogramBins = snapshot.histogramBins;
+  state.shellSize = snapshot.shellSize;
   if (snapshot.random != nullptr)
     state.ownRandomSource().setEngine(*snapshot.random);
 }

@@ -41,6 +41,7 @@ struct Snapshot {
   decltype(physik::SimulationState::attractionMode) attractionMode{};
   std::int64_t stepCount = 0;
   std::int32_t histogramBins = 0;
+  physik::ShellSize shellSize{};
   // Kept on the heap, and only in whole snapshots: it is 5 kB.
   std::unique_ptr<std::mt19937> random;
   // The marks of the live particles, in snapshots that are not whole.

@@ -6,6 +6,7 @@
 #include "files/state_file_shape.h"
 #include "files/state_json.h"
 #include "simulation/builder.h"
+#include "simulation/shell_generator.h"
 
 #include <cmath>
 #include <cstdint>
@@ -342,6 +343,20 @@ void readTriangle(const StateJson &value, int t, SimulationState &sim) {
   sim.triangles[t] = {corner[0], corner[1], corner[2]};
 }
 
+// The size (h, k) the assembly was built as.
+physik::ShellSize readShellSize(const StateJson &value) {
+  expectObject(value, "shell", {"h", "k"});
+  const physik::ShellSize size{
+      static_cast<int>(
+          readInteger(value["h"], 0, physik::maxParticles, "shell.h")),
+      static_cast<int>(
+          readInteger(value["k"], 0, physik::maxParticles, "shell.k"))};
+  const std::string problem = physik::shellSizeProblem(size);
+  if (!problem.empty())
+    fail("shell", problem);
+  return size;
+}
+
 // An array of at most `largest` records, named by its field.
 const StateJson &expectTable(const StateJson &root, const char *name,
                              std::size_t largest) {
@@ -357,7 +372,8 @@ void readRun(const StateJson &root, SimulationState &sim, ViewSettings &view) {
   expectObject(root, "",
                {"format", "version", "stepCount", "paused", "pendingKick",
                 "attractionMode", "random", "camera", "flatFrame", "particles",
-                "triangles"});
+                "triangles"},
+               {"shell"});
   sim.stepCount =
       readInteger(root["stepCount"], 0, largestStepCount, "stepCount");
   sim.paused = readBool(root["paused"], "paused");
@@ -365,6 +381,8 @@ void readRun(const StateJson &root, SimulationState &sim, ViewSettings &view) {
   sim.attractionMode = static_cast<physik::AttractionMode>(
       readInteger(root["attractionMode"], 0, 2, "attractionMode"));
   readRandom(root["random"], sim);
+  if (root.contains("shell"))
+    sim.shellSize = readShellSize(root["shell"]);
 
   const StateJson &camera = root["camera"];
   expectObject(camera, "camera", {"frame", "fieldOfView"}, {"nearPlane"});
@@ -412,6 +430,10 @@ std::string stateFileText(const SimulationState &sim,
   appendField(text, "paused", sim.paused);
   appendField(text, "pendingKick", sim.shakeRequested);
   appendField(text, "attractionMode", static_cast<int>(sim.attractionMode));
+  // Only an assembly built as a shell of the family says which.
+  if (sim.shellSize != physik::ShellSize{})
+    appendField(text, "shell",
+                StateJson{{"h", sim.shellSize.h}, {"k", sim.shellSize.k}});
   appendField(text, "random", randomJson(sim));
   StateJson camera = StateJson::object();
   camera["frame"] = frameJson(view.cameraFrame);

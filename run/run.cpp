@@ -7,6 +7,7 @@
 #include "simulation/builder.h"
 #include "simulation/nearest.h"
 #include "simulation/removal.h"
+#include "simulation/shell_generator.h"
 
 #include <utility>
 
@@ -227,6 +228,15 @@ void Run::cycleAttractionMode() {
   // The modes cycle 0, 1, 2, 0.
   const int mode = (static_cast<int>(sim_->attractionMode) + 1) % 3;
   setAttractionMode(static_cast<physik::AttractionMode>(mode));
+}
+
+bool Run::newShellRun(physik::ShellSize size) {
+  if (!physik::shellSizeProblem(size).empty())
+    return false;
+  recordAction(true);
+  putShellInPlace(*sim_, size, numbers_);
+  views_.cameraFrame = homeCameraFrame(*sim_);
+  return true;
 }
 
 void Run::setAttractionMode(physik::AttractionMode mode) {

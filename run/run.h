@@ -86,9 +86,9 @@ public:
 
   // Puts the start in place of the running run: a state file's run (the
   // history is cleared, the held numbers name nothing, the file becomes the
-  // current one), then the seed and the mode. The result is what a reset
-  // returns to (the random generator included). Returns what is wrong with
-  // the file, changing nothing.
+  // current one) or a shell, then the seed and the mode. The result is what a
+  // reset returns to (the random generator included). Returns what is wrong
+  // with the file, changing nothing.
   std::string start(const StartOptions &options);
   // The same with a start read before (readStart); one with an error
   // changes nothing.
@@ -131,6 +131,11 @@ public:
   bool markPartners(std::int32_t number);
   // 0, 1, 2, 0, ...
   void cycleAttractionMode();
+  // A new run: the shell of `size` (as a start with that size builds it)
+  // in place of the running assembly, paused, as one action, with the views'
+  // camera framing it. Returns false (nothing done) for a size that does
+  // not fit.
+  bool newShellRun(physik::ShellSize size);
   void setAttractionMode(physik::AttractionMode mode);
   // The actions between these are one entry in the history (one mouse
   // press). One that changes the shape of the assembly comes first.

@@ -319,6 +319,7 @@ void buildShell(SimulationState &state, ShellSize size) {
   state.particleCount = shells + int(mesh.vertices.size());
 
   listTriangles(state);
+  state.shellSize = size;
   state.paused = true;
   state.histogramBins = startUpHistogramBins;
   state.attractionMode = AttractionMode::none;

@@ -13,12 +13,6 @@
 
 namespace physik {
 
-struct ShellSize {
-  int h = 1;
-  int k = 1;
-  friend bool operator==(const ShellSize &, const ShellSize &) = default;
-};
-
 // T = h² + hk + k².
 long triangulationNumber(ShellSize size);
 
@@ -42,7 +36,8 @@ std::vector<ShellSize> shellSizesThatFit();
 // builder lists them. The scale gives the springs the mean lengths of the
 // start-up assembly's (face centre to face centre, shell particle to face
 // centre), so that every size starts about as compressed. Paused, no
-// attraction, the start-up histogram. The size must fit
+// attraction, the start-up histogram, and the size in the state's
+// shellSize. The size must fit
 // (shellSizeProblem empty).
 void buildShell(SimulationState &state, ShellSize size);
 

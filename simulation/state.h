@@ -36,6 +36,14 @@ enum class AttractionMode : std::uint8_t {
   allPairs = 2,
 };
 
+// A size (h, k) of the icosahedral shells (simulation/shell_generator.h);
+// (0, 0) names none.
+struct ShellSize {
+  int h = 0;
+  int k = 0;
+  friend bool operator==(const ShellSize &, const ShellSize &) = default;
+};
+
 struct Particle {
   Vektor::Vector3 position;
   Vektor::Vector3 velocity;
@@ -87,6 +95,11 @@ struct SimulationState {
   std::array<std::int32_t, histogramSize> histogram{};
   std::int32_t histogramBins = 0;
 
+  // The shell size the assembly was built as, for the views and the file;
+  // (0, 0) for the start-up assembly's own builder or a file that does not
+  // say. The time step never reads it.
+  ShellSize shellSize{};
+
   // The world frame (set by initUnitFrame at start-up).
   Vektor::CoordFrame unitFrame{};
 
@@ -123,12 +136,13 @@ inline void SimulationState::copyFrom(const SimulationState &from) {
   stepCount = from.stepCount;
   histogram = from.histogram;
   histogramBins = from.histogramBins;
+  shellSize = from.shellSize;
   unitFrame = from.unitFrame;
   ownRandom = from.ownRandom;
   random = from.random == &from.ownRandom ? &ownRandom : from.random;
 }
 // A field added to the state must be copied in copyFrom too.
-static_assert(sizeof(SimulationState) == 1447168,
+static_assert(sizeof(SimulationState) == 1447176,
               "the state's fields changed: copy them all in copyFrom");
 
 } // namespace physik

@@ -17,4 +17,14 @@ Vektor::CoordFrame startUpFlatFrame(const Vektor::CoordFrame &unitFrame) {
   return flat;
 }
 
+Vektor::CoordFrame framingCameraFrame(const Vektor::CoordFrame &camera,
+                                      double scale) {
+  if (!(scale > 1))
+    return camera;
+  Vektor::CoordFrame moved = camera;
+  const Vektor::Vector3 out = Vektor::vectorFromTo(lookTarget, camera.origin);
+  moved.origin = Vektor::pointAlong(lookTarget, out, static_cast<float>(scale));
+  return moved;
+}
+
 } // namespace view

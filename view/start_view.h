@@ -18,6 +18,14 @@ inline constexpr float startUpFarPlane = 10000;
 // 400 units out along -y, looking at the centre with z up, then tilted 25
 // degrees about x.
 Vektor::CoordFrame startUpCameraFrame(const Vektor::CoordFrame &unitFrame);
+// How far the start-up assembly reaches from the look target: its shell
+// particles lie 74.34 from the centre.
+inline constexpr float startUpAssemblyReach = 74.35f;
+// `camera` (looking at the look target) with its eye `scale` times as far
+// from the target along the same line; `camera` itself, bit for bit, for a
+// scale of 1 or less.
+Vektor::CoordFrame framingCameraFrame(const Vektor::CoordFrame &camera,
+                                      double scale);
 // The flat view's projection frame: x to the right, y half left and half
 // down, z straight down.
 Vektor::CoordFrame startUpFlatFrame(const Vektor::CoordFrame &unitFrame);

@@ -78,6 +78,26 @@ INSTANTIATE_TEST_SUITE_P(
         BadOptions{"EmptySaveName",
                    {"--headless", "--steps", "5", "--save", ""},
                    "--save takes a file name"},
+        BadOptions{
+            "ShellOneNumber", {"--shell", "5"}, "--shell takes a size H,K"},
+        BadOptions{"ShellLetters", {"--shell", "a,b"}, "--shell takes a size"},
+        BadOptions{"ShellThreeNumbers", {"--shell", "1,2,3"}, "not '1,2,3'"},
+        BadOptions{"ShellWithSign", {"--shell", "+1,2"}, "--shell takes"},
+        BadOptions{"ShellNegative", {"--shell", "2,-1"}, "--shell takes"},
+        BadOptions{"ShellWithSpace", {"--shell", "1, 2"}, "--shell takes"},
+        BadOptions{
+            "ShellBeyondAnInt", {"--shell", "99999999999,1"}, "--shell takes"},
+        BadOptions{"ShellBothZero",
+                   {"--shell", "0,0"},
+                   "The shell size 0,0 is not valid: h and k must not both "
+                   "be 0."},
+        BadOptions{"ShellTooLarge",
+                   {"--shell", "6,0"},
+                   "The shell size 6,0 (T = 36) has 1082 particles: at most "
+                   "1000 fit."},
+        BadOptions{"ShellAndStateFile",
+                   {"--shell", "1,1", "a.json"},
+                   "--shell and a state file cannot be given together"},
         BadOptions{"EnergiesWithoutHeadless",
                    {"--energies", "e.csv"},
                    "--energies needs --headless"},
@@ -110,6 +130,18 @@ TEST(CommandLine, WindowTakesAStateFileSeedAndMode) {
   EXPECT_EQ(line.start.stateFile, "run.json");
   EXPECT_EQ(line.start.seed, 4294967295u);
   EXPECT_EQ(line.start.mode, physik::AttractionMode::allPairs);
+}
+
+TEST(CommandLine, WindowAndHeadlessRunTakeAShellSize) {
+  const cli::CommandLine window = parse({"--shell", "5,1", "--mode", "1"});
+  ASSERT_EQ(window.action, cli::Action::window) << window.text;
+  EXPECT_EQ(window.start.shell, (physik::ShellSize{5, 1}));
+  EXPECT_EQ(window.start.stateFile, "");
+  const cli::CommandLine headless =
+      parse({"--headless", "--steps", "10", "--shell=0,3"});
+  ASSERT_EQ(headless.action, cli::Action::headless) << headless.text;
+  EXPECT_EQ(headless.headless.start.shell, (physik::ShellSize{0, 3}));
+  EXPECT_FALSE(parse({}).start.shell);
 }
 
 TEST(CommandLine, HeadlessRunTakesEveryOption) {
@@ -147,8 +179,8 @@ TEST(CommandLine, HelpListsEveryOptionUnderTheProgramsName) {
   EXPECT_NE(line.text.find("Usage: springshell"), std::string::npos)
       << line.text;
   for (const char *option :
-       {"--seed", "--mode", "--headless", "--steps", "--kick-every", "--save",
-        "--trajectory", "--every", "--screenshot", "--version"})
+       {"--shell", "--seed", "--mode", "--headless", "--steps", "--kick-every",
+        "--save", "--trajectory", "--every", "--screenshot", "--version"})
     EXPECT_NE(line.text.find(option), std::string::npos) << option;
 }
 

@@ -2,6 +2,7 @@
 // mode give the same state, bit for bit.
 #include "files/state_file.h"
 #include "run/headless_run.h"
+#include "run/start.h"
 #include "series/energy_csv.h"
 #include "simulation/energy.h"
 #include "simulation/time_step.h"
@@ -44,6 +45,43 @@ TEST_F(HeadlessRun, FromTheStartUpAssemblyEqualsTheCoresOwnRun) {
   stepWithKicks(*byHand.sim, 400, 50);
   EXPECT_EQ(contentsOf(options.saveFile), testsupport::textOf(byHand));
   EXPECT_EQ(byHand.sim->stepCount, 400);
+}
+
+// The shell as the run builds it, framed, with its size in the file.
+TEST_F(HeadlessRun, FromAShellSizeEqualsTheCoresOwnRunOfThatShell) {
+  run::HeadlessOptions options;
+  options.start.shell = physik::ShellSize{4, 1};
+  options.start.seed = 5;
+  options.start.mode = physik::AttractionMode::allPairs;
+  options.plan = {200, 50};
+  options.saveFile = path("headless_shell.json");
+  std::ostringstream err;
+  ASSERT_EQ(run::runHeadless(options, nullptr, err), run::exitDone)
+      << err.str();
+
+  testsupport::SampleRun byHand{run::shellState({4, 1}), {}};
+  byHand.view = files::startUpViews(byHand.sim->unitFrame);
+  byHand.view.cameraFrame = run::homeCameraFrame(*byHand.sim);
+  byHand.sim->random->seed(5);
+  byHand.sim->attractionMode = physik::AttractionMode::allPairs;
+  stepWithKicks(*byHand.sim, 200, 50);
+  const std::string saved = contentsOf(options.saveFile);
+  EXPECT_EQ(saved, testsupport::textOf(byHand));
+  EXPECT_NE(saved.find("\"shell\": {\"h\":4,\"k\":1}"), std::string::npos);
+  EXPECT_EQ(byHand.sim->particleCount, 632);
+}
+
+// A size that does not fit is refused before anything is written.
+TEST_F(HeadlessRun, AShellThatDoesNotFitIsBadInputAndWritesNothing) {
+  run::HeadlessOptions options;
+  options.start.shell = physik::ShellSize{3, 4};
+  options.plan = {5, 0};
+  options.saveFile = path("headless_no_shell.json");
+  std::ostringstream err;
+  EXPECT_EQ(run::runHeadless(options, nullptr, err), run::exitBadInput);
+  EXPECT_EQ(err.str(), "springshell: The shell size 3,4 (T = 37) has 1112 "
+                       "particles: at most 1000 fit.\n");
+  EXPECT_FALSE(std::ifstream(options.saveFile).good());
 }
 
 TEST_F(HeadlessRun, FromAStateFileGoesOnFromIt) {

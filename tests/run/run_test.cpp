@@ -57,6 +57,10 @@ const ActionCase actionCases[] = {
     {"MarkPartners",
      [](run::Run &r) { EXPECT_TRUE(r.markPartners(partnered)); }},
     {"CycleAttractionMode", [](run::Run &r) { r.cycleAttractionMode(); }},
+    {"NewShellRun",
+     [](run::Run &r) {
+       EXPECT_TRUE(r.newShellRun({2, 1}));
+     }},
     {"SetAttractionMode",
      [](run::Run &r) {
        r.setAttractionMode(physik::AttractionMode::markedPairs);
@@ -241,6 +245,38 @@ TEST_F(RunTest, ResetGivesTheStartUpStatePausedWithNoHistory) {
   EXPECT_EQ(run.numbers(), control::WindowNumbers{});
   EXPECT_EQ(run.history().stepsBack() + run.history().actionsBack(), 0);
   EXPECT_FALSE(run.undo());
+}
+
+// A start from a shell size: the shell as built, framed by the views'
+// camera, and what reset goes back to.
+TEST_F(RunTest, StartFromAShellSizeIsTheShellAndItsReset) {
+  run::StartOptions options;
+  options.shell = physik::ShellSize{3, 1};
+  ASSERT_EQ(run.start(options), "");
+  const auto built = stateBits(*run::shellState({3, 1}));
+  EXPECT_EQ(stateBits(run.state()), built);
+  EXPECT_EQ(run.state().particleCount, 392);
+  EXPECT_EQ(run.views().cameraFrame, run::homeCameraFrame(run.state()));
+  run.togglePause();
+  ASSERT_NO_FATAL_FAILURE(steps(20));
+  run.reset();
+  EXPECT_EQ(stateBits(run.state()), built);
+}
+
+// A new run is the shell a start of that size builds, as one action; a
+// size that does not fit changes nothing.
+TEST_F(RunTest, NewShellRunIsTheShellAStartBuildsAndAFittingSizeOnly) {
+  ASSERT_NO_FATAL_FAILURE(steps(20));
+  const auto before = stateBits(run.state());
+  EXPECT_FALSE(run.newShellRun({6, 0}));
+  EXPECT_FALSE(run.newShellRun({0, 0}));
+  EXPECT_EQ(stateBits(run.state()), before);
+  ASSERT_TRUE(run.newShellRun({1, 4}));
+  EXPECT_EQ(stateBits(run.state()), stateBits(*run::shellState({1, 4})));
+  EXPECT_EQ(run.numbers(), control::WindowNumbers{});
+  EXPECT_EQ(run.views().cameraFrame, run::homeCameraFrame(run.state()));
+  ASSERT_TRUE(run.undo());
+  EXPECT_EQ(stateBits(run.state()), before);
 }
 
 // The seed and the mode of a start apply to the start-up assembly, and a

@@ -126,6 +126,24 @@ inline std::vector<BadStateFile> badStateFiles() {
        "stepCount"},
       {"AttractionModeThree", edited([](J &j) { j["attractionMode"] = 3; }),
        "attractionMode"},
+      {"ShellSizeBothZero", edited([](J &j) {
+         j["shell"] = {{"h", 0}, {"k", 0}};
+       }),
+       "shell: The shell size 0,0 is not valid"},
+      {"ShellSizeTooLarge", edited([](J &j) {
+         j["shell"] = {{"h", 6}, {"k", 0}};
+       }),
+       "shell: The shell size 6,0 (T = 36) has 1082 particles"},
+      {"ShellSizeNegative", edited([](J &j) {
+         j["shell"] = {{"h", -1}, {"k", 2}};
+       }),
+       "shell.h"},
+      {"ShellSizeWithoutK", edited([](J &j) {
+         j["shell"] = {{"h", 1}};
+       }),
+       "missing field \"k\""},
+      {"ShellSizeNotAnObject", edited([](J &j) { j["shell"] = "5,1"; }),
+       "shell: expected an object"},
       {"OtherGenerator", edited([](J &j) { j["random"]["generator"] = "pcg"; }),
        "random.generator"},
       {"ShortRandomState", edited([](J &j) { j["random"]["state"].erase(0); }),

@@ -63,7 +63,8 @@ inline std::vector<std::uint32_t> stateBits(const physik::SimulationState &s) {
   out.insert(out.end(),
              {std::uint32_t(s.shakeRequested), std::uint32_t(s.attractionMode),
               std::uint32_t(s.stepCount), std::uint32_t(s.stepCount >> 32),
-              std::uint32_t(s.paused)});
+              std::uint32_t(s.paused), std::uint32_t(s.shellSize.h),
+              std::uint32_t(s.shellSize.k)});
   std::ostringstream random;
   random << s.ownRandomSource().engine();
   for (char c : random.str())
