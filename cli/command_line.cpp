@@ -72,6 +72,30 @@ std::string fileValue(const QCommandLineParser &parser, const char *name) {
   return bytesOf(value);
 }
 
+// "WxH", each a whole number of pixels.
+void readSize(const std::string &text, CommandLine &line) {
+  const BadUsage bad{"--size takes WIDTHxHEIGHT, each from " +
+                     std::to_string(smallestPicture) + " to " +
+                     std::to_string(largestPicture) + " pixels, not '" + text +
+                     "'"};
+  const std::size_t x = text.find('x');
+  if (x == std::string::npos)
+    throw bad;
+  std::int32_t size[2] = {0, 0};
+  const std::string parts[2] = {text.substr(0, x), text.substr(x + 1)};
+  for (int k = 0; k < 2; ++k) {
+    const std::string &part = parts[k];
+    const auto result =
+        std::from_chars(part.data(), part.data() + part.size(), size[k]);
+    if (part.empty() || part.front() == '-' || part.front() == '+' ||
+        result.ec != std::errc() || result.ptr != part.data() + part.size() ||
+        size[k] < smallestPicture || size[k] > largestPicture)
+      throw bad;
+  }
+  line.pictureWidth = size[0];
+  line.pictureHeight = size[1];
+}
+
 void readOptions(const QCommandLineParser &parser, CommandLine &line) {
   const auto isSet = [&](const char *name) {
     return parser.isSet(QString::fromLatin1(name));
@@ -98,8 +122,9 @@ void readOptions(const QCommandLineParser &parser, CommandLine &line) {
         static_cast<physik::AttractionMode>(wholeNumber(parser, "mode", 0, 2));
 
   const bool headless = isSet("headless");
-  for (const char *name : {"steps", "kick-every", "save", "trajectory", "every",
-                           "screenshot", "energies", "palette", "quiet"})
+  for (const char *name :
+       {"steps", "kick-every", "save", "trajectory", "every", "screenshot",
+        "energies", "palette", "quiet", "movie", "movie-every", "fps", "size"})
     if (!headless && isSet(name))
       throw BadUsage{"--" + std::string(name) + " needs --headless"};
   if (!headless) {
@@ -129,6 +154,20 @@ void readOptions(const QCommandLineParser &parser, CommandLine &line) {
   if (isSet("energies"))
     run.energiesFile = fileValue(parser, "energies");
   run.quiet = isSet("quiet");
+  for (const char *name : {"movie-every", "fps"})
+    if (isSet(name) && !isSet("movie"))
+      throw BadUsage{"--" + std::string(name) + " needs --movie FILE"};
+  if (isSet("movie")) {
+    run.movieFile = fileValue(parser, "movie");
+    if (isSet("movie-every"))
+      run.movieEvery = wholeNumber(parser, "movie-every", 1,
+                                   std::numeric_limits<std::int64_t>::max());
+    if (isSet("fps"))
+      run.movieFramesPerSecond =
+          static_cast<std::int32_t>(wholeNumber(parser, "fps", 1, 240));
+  }
+  if (isSet("size"))
+    readSize(parser.value(QStringLiteral("size")).toStdString(), line);
   if (isSet("palette")) {
     const std::string name =
         parser.value(QStringLiteral("palette")).toStdString();
@@ -178,6 +217,16 @@ void addOptions(QCommandLineParser &parser) {
   parser.addOption(QCommandLineOption(
       QStringLiteral("quiet"),
       QStringLiteral("Headless: no progress line on a terminal.")));
+  value("movie", "FILE",
+        "Headless: write a movie of the 3-D view to FILE (H.264 in MP4, by "
+        "the ffmpeg command).");
+  value("movie-every", "K",
+        "Headless: a movie frame at the start and every K-th step (default "
+        "1).");
+  value("fps", "N", "Headless: the movie's frames per second (default 30).");
+  value("size", "WxH",
+        "Headless: the screenshot's and the movie's size in pixels (default "
+        "1033x655, the window's view at its start-up size).");
   value("palette", "NAME",
         "Headless: colour the 3-D view with default, viridis or cividis.");
 }

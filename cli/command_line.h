@@ -4,6 +4,7 @@
 //               [--trajectory FILE [--every K]] [--screenshot FILE]
 //               [--energies FILE] [--palette NAME] [--quiet]
 //               [FILE | --shell H,K] [--seed S] [--mode M]
+//               [--movie FILE [--movie-every K] [--fps N]] [--size WxH]
 //   springshell --help | --version
 // It is read before any QApplication exists, so that a headless run needs
 // no display.
@@ -29,12 +30,19 @@ struct CommandLine {
   run::StartOptions start;
   // The headless run's (its `start` is the same as above).
   run::HeadlessOptions headless;
-  // The headless pictures' colours.
+  // The headless pictures' colours and size (the window's view at its
+  // start-up size unless asked).
   ogl::ColourScheme colourScheme = ogl::ColourScheme::standard;
+  std::int32_t pictureWidth = 1033;
+  std::int32_t pictureHeight = 655;
 };
 
 // `arguments` as from argv, the program's name first.
 CommandLine parseCommandLine(const QStringList &arguments);
+
+// The sizes --size takes.
+inline constexpr std::int32_t smallestPicture = 16;
+inline constexpr std::int32_t largestPicture = 4096;
 
 // argv as a QStringList, without a QCoreApplication.
 QStringList argumentList(int argc, const char *const *argv);

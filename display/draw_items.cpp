@@ -147,19 +147,20 @@ void drawOverFrame(SceneState &state, const glBasic::ViewState &gl) {
 
 } // namespace
 
-void renderScene(SceneState &state, glBasic::ViewState &gl) {
+bool renderScene(SceneState &state, glBasic::ViewState &gl) {
   if (!glBasic::makeContextCurrent(gl))
-    return;
+    return false;
   applyFog(state);
   // A paused run rebuilds the same scene every tick: when nothing the frame
   // shows has changed and the framebuffer still holds it, the frame on show
   // is already the one this would draw.
   if (frameOnShowMatches(state, gl))
-    return;
+    return false;
   drawItems(state, DrawPass::everything);
   drawOverFrame(state, gl);
   glBasic::swapGlBuffers(gl);
   rememberFrameOnShow(state, gl);
+  return true;
 }
 
 void repaintFrame(SceneState &state, glBasic::ViewState &gl) {

@@ -19,8 +19,8 @@ enum class DrawPass {
 //
 // Draws the scene and presents the frame; does neither when the frame on
 // show was drawn from the same records and state and the surface still
-// holds it.
-void renderScene(SceneState &state, glBasic::ViewState &gl);
+// holds it. Returns whether a frame was drawn and presented.
+bool renderScene(SceneState &state, glBasic::ViewState &gl);
 // Draws the scene again with the program's viewport, without presenting:
 // for the view's own paint after a resize or an expose.
 void repaintFrame(SceneState &state, glBasic::ViewState &gl);

@@ -13,8 +13,6 @@
 #include <QByteArray>
 #include <QImage>
 
-#include <memory>
-
 namespace headless {
 
 namespace {
@@ -26,36 +24,77 @@ public:
 
 } // namespace
 
+struct HeadlessScreenshooter::Drawing {
+  EglSurface surface;
+  NoMessages messages;
+  glBasic::ViewState gl;
+  std::unique_ptr<ogl::SceneState> scene = std::make_unique<ogl::SceneState>();
+  glBasic::FramePixels pixels;
+};
+
+HeadlessScreenshooter::HeadlessScreenshooter(std::int32_t width,
+                                             std::int32_t height,
+                                             ogl::ColourScheme scheme)
+    : scheme_(scheme), width_(width), height_(height) {}
+
+HeadlessScreenshooter::~HeadlessScreenshooter() = default;
+
+std::string HeadlessScreenshooter::openDrawing() {
+  if (drawing_)
+    return {};
+  auto drawing = std::make_unique<Drawing>();
+  if (const std::string error = drawing->surface.open(width_, height_);
+      !error.empty())
+    return "cannot draw without a display: " + error;
+  // The window's own sequence: context, scene state, camera, viewport.
+  glBasic::ViewState &gl = drawing->gl;
+  glBasic::initGl(gl, glBasic::makeGlTarget(drawing->surface),
+                  drawing->messages);
+  if (!gl.hasContext)
+    return "cannot draw without a display: the context lacks what the view "
+           "needs";
+  ogl::initScene(*drawing->scene, gl);
+  glBasic::resizeViewport(gl, 0, 0, width_, height_);
+  ogl::setColourScheme(*drawing->scene, scheme_);
+  drawing_ = std::move(drawing);
+  return {};
+}
+
+std::string
+HeadlessScreenshooter::drawFrame(const physik::SimulationState &sim,
+                                 const files::ViewSettings &view,
+                                 std::span<const std::uint8_t> &rgb) {
+  if (const std::string error = openDrawing(); !error.empty())
+    return error;
+  glBasic::ViewState &gl = drawing_->gl;
+  ogl::SceneState &scene = *drawing_->scene;
+  // Then the run's camera and field of view, as the window sets them when
+  // it opens the run.
+  gl.cameraFrame = view.cameraFrame;
+  glBasic::lookAt(gl, gl.cameraFrame.origin, view::lookTarget,
+                  gl.cameraFrame.ey);
+  glBasic::setProjection(gl, glBasic::clampedFieldOfView(view.fieldOfView),
+                         view.nearPlane, view::startUpFarPlane);
+  // No pointer over it: no particle is drawn as pointed at.
+  ogl::buildScene(scene, gl.cameraFrame, sim, 0);
+  ogl::renderScene(scene, gl);
+  if (!glBasic::readFrame(gl, drawing_->pixels))
+    return "the drawn frame could not be read back";
+  rgb = drawing_->pixels.rgb;
+  return {};
+}
+
 std::string drawOffscreen(const physik::SimulationState &sim,
                           const files::ViewSettings &view, std::int32_t width,
                           std::int32_t height, ogl::ColourScheme scheme,
                           glBasic::FramePixels &pixels) {
-  EglSurface surface;
-  if (const std::string error = surface.open(width, height); !error.empty())
-    return "cannot draw without a display: " + error;
-  NoMessages messages;
-  glBasic::ViewState gl;
-  auto scene = std::make_unique<ogl::SceneState>();
-  // The window's own sequence: context, scene state, camera, viewport,
-  // then the opened run's camera and field of view.
-  glBasic::initGl(gl, glBasic::makeGlTarget(surface), messages);
-  if (!gl.hasContext)
-    return "cannot draw without a display: the context lacks what the view "
-           "needs";
-  ogl::initScene(*scene, gl);
-  glBasic::resizeViewport(gl, 0, 0, width, height);
-  gl.cameraFrame = view.cameraFrame;
-  glBasic::lookAt(gl, gl.cameraFrame.origin, view::lookTarget,
-                  gl.cameraFrame.ey);
-  // As the window sets it when it opens the run.
-  glBasic::setProjection(gl, glBasic::clampedFieldOfView(view.fieldOfView),
-                         view.nearPlane, view::startUpFarPlane);
-  ogl::setColourScheme(*scene, scheme);
-  // No pointer over it: no particle is drawn as pointed at.
-  ogl::buildScene(*scene, gl.cameraFrame, sim, 0);
-  ogl::renderScene(*scene, gl);
-  if (!glBasic::readFrame(gl, pixels))
-    return "the drawn frame could not be read back";
+  HeadlessScreenshooter shooter(width, height, scheme);
+  std::span<const std::uint8_t> rgb;
+  if (std::string error = shooter.drawFrame(sim, view, rgb); !error.empty())
+    return error;
+  pixels.width = width;
+  pixels.height = height;
+  pixels.rgb.assign(rgb.begin(), rgb.end());
   return {};
 }
 
@@ -63,13 +102,11 @@ std::string
 HeadlessScreenshooter::writeScreenshot(const physik::SimulationState &sim,
                                        const files::ViewSettings &view,
                                        const std::string &path) {
-  glBasic::FramePixels pixels;
-  if (const std::string error =
-          drawOffscreen(sim, view, width_, height_, scheme_, pixels);
-      !error.empty())
+  std::span<const std::uint8_t> rgb;
+  if (const std::string error = drawFrame(sim, view, rgb); !error.empty())
     return path + ": " + error;
-  const QImage image(pixels.rgb.data(), pixels.width, pixels.height,
-                     pixels.width * 3, QImage::Format_RGB888);
+  const QImage image(rgb.data(), width_, height_, width_ * 3,
+                     QImage::Format_RGB888);
   QByteArray png;
   QBuffer buffer(&png);
   buffer.open(QIODevice::WriteOnly);

@@ -46,7 +46,8 @@ int checkOutputs(const HeadlessOptions &options, std::ostream &err) {
        {std::pair{"save", &options.saveFile},
         std::pair{"trajectory", &options.trajectoryFile},
         std::pair{"screenshot", &options.screenshotFile},
-        std::pair{"energies", &options.energiesFile}})
+        std::pair{"energies", &options.energiesFile},
+        std::pair{"movie", &options.movieFile}})
     if (!path->empty())
       outputs.push_back({option, *path});
   if (failed(err, files::sameFileProblem(options.start.stateFile, outputs)))
@@ -127,6 +128,17 @@ int runHeadless(const HeadlessOptions &options, Screenshooter *shooter,
     if (fails(run.startEnergies(options.energiesFile)))
       return exitWriteFailed;
   }
+  const bool movie = !options.movieFile.empty();
+  if (movie) {
+    if (shooter == nullptr) {
+      fails(options.movieFile + ": cannot draw the frames of a movie here");
+      return exitWriteFailed;
+    }
+    written.add(options.movieFile);
+    if (fails(run.startMovie(options.movieFile, options.movieFramesPerSecond,
+                             *shooter)))
+      return exitWriteFailed;
+  }
 
   const control::SteadyTime clock;
   ProgressLine progress(STDERR_FILENO, options.plan.steps, clock);
@@ -155,6 +167,8 @@ int runHeadless(const HeadlessOptions &options, Screenshooter *shooter,
     }
     if (error.empty() && trajectory && k % options.trajectoryEvery == 0)
       error = run.recordFrame();
+    if (error.empty() && movie && k % options.movieEvery == 0)
+      error = run.recordMovieFrame();
     // A message goes below the progress line, not over it.
     if (!error.empty()) {
       progress.finish();
@@ -169,7 +183,8 @@ int runHeadless(const HeadlessOptions &options, Screenshooter *shooter,
   if (energies && !stopped && options.plan.steps > 0 &&
       fails(run.recordEnergies()))
     return exitWriteFailed;
-  if (fails(run.stopEnergies()) || fails(run.stopTrajectory()))
+  if (fails(run.stopEnergies()) || fails(run.stopTrajectory()) ||
+      fails(run.stopMovie()))
     return exitWriteFailed;
   if (signal != 0) {
     // The outputs hold every step up to this one, whole; the state at the
@@ -177,7 +192,8 @@ int runHeadless(const HeadlessOptions &options, Screenshooter *shooter,
     say(err,
         std::string("stopped by ") + run::signalName(signal) + " after step " +
             std::to_string(run.state().stepCount) +
-            (trajectory || energies ? "; the outputs so far are closed" : "") +
+            (trajectory || energies || movie ? "; the outputs so far are closed"
+                                             : "") +
             (options.saveFile.empty() && options.screenshotFile.empty()
                  ? ""
                  : "; nothing saved"));

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <ostream>
+#include <span>
 #include <string>
 
 namespace run {
@@ -45,9 +46,15 @@ struct HeadlessOptions {
   std::string energiesFile;
   // No progress line on stderr, even when it is a terminal.
   bool quiet = false;
+  // A movie of the 3-D view: a frame at the start and after every K-th step
+  // of the run, shown at this rate.
+  std::string movieFile;
+  std::int64_t movieEvery = 1;
+  std::int32_t movieFramesPerSecond = 30;
 };
 
-// Draws the 3-D view of a run as the window would and writes it as PNG.
+// Draws the 3-D view of a run as the window would: as PNG, or as the
+// pixels of a movie's frame.
 class Screenshooter {
 public:
   virtual ~Screenshooter() = default;
@@ -55,6 +62,13 @@ public:
   virtual std::string writeScreenshot(const physik::SimulationState &sim,
                                       const files::ViewSettings &view,
                                       const std::string &path) = 0;
+  // The same frame as the screenshot's: red, green, blue, rows from the
+  // top, width() × height(); `rgb` stays valid until the next call.
+  virtual std::string drawFrame(const physik::SimulationState &sim,
+                                const files::ViewSettings &view,
+                                std::span<const std::uint8_t> &rgb) = 0;
+  virtual std::int32_t width() const = 0;
+  virtual std::int32_t height() const = 0;
 };
 
 // `shooter` may be null when no screenshot is asked for. Every output is

@@ -306,6 +306,22 @@ std::string Run::stopTrajectory() {
   return trajectory_.isOpen() ? trajectory_.close() : std::string();
 }
 
+std::string Run::startMovie(const std::string &path,
+                            std::int32_t framesPerSecond,
+                            Screenshooter &drawer) {
+  stopMovie();
+  movie_ = std::make_unique<MovieRecorder>(drawer);
+  return movie_->open(path, framesPerSecond, *sim_, views_);
+}
+
+std::string Run::recordMovieFrame() {
+  return recordingMovie() ? movie_->writeFrame(*sim_, views_) : std::string();
+}
+
+std::string Run::stopMovie() {
+  return recordingMovie() ? movie_->close() : std::string();
+}
+
 std::string Run::startEnergies(const std::string &path) {
   if (energies_.isOpen())
     energies_.close();

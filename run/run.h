@@ -10,7 +10,7 @@
 //   with it: the selected particle, the particle under the pointer and the
 //   attraction mode last chosen,
 // - the state file last saved or opened, and the recorders (trajectory,
-//   energies).
+//   energies, movie).
 //
 // Each action is one member function, and records itself in the history
 // there, whoever calls it. Nothing here shows a message: a step that stops
@@ -28,6 +28,7 @@
 #include "files/trajectory.h"
 #include "files/view_settings.h"
 #include "run/energy_recorder.h"
+#include "run/movie_recorder.h"
 #include "run/start.h"
 #include "simulation/host.h"
 #include "simulation/state.h"
@@ -186,6 +187,16 @@ public:
   std::string stopEnergies();
   bool recordingEnergies() const { return energies_.isOpen(); }
 
+  // A movie of the 3-D view as `drawer` draws it with the run's views (see
+  // run/movie_recorder.h); `drawer` must outlive the movie. The state now
+  // is its first frame.
+  std::string startMovie(const std::string &path, std::int32_t framesPerSecond,
+                         Screenshooter &drawer);
+  // A frame of the state now. A failed frame closes the movie.
+  std::string recordMovieFrame();
+  std::string stopMovie();
+  bool recordingMovie() const { return movie_ && movie_->isOpen(); }
+
 private:
   void replaceState(std::unique_ptr<physik::SimulationState> sim);
   // One running step by stepOnce(state), as step() says.
@@ -206,6 +217,7 @@ private:
   std::string currentFile_;
   files::TrajectoryWriter trajectory_;
   EnergyRecorder energies_;
+  std::unique_ptr<MovieRecorder> movie_;
   // Inside an action group, and whether its entry was recorded.
   bool inGroup_ = false;
   bool groupRecorded_ = false;

@@ -219,6 +219,7 @@ QString askForFile(QWidget *parent, FileActions::Request request) {
       {"Open a run", "State files (*.json);;All files (*)", "json", false},
       {"Record a trajectory", "Extended XYZ (*.xyz)", "xyz", true},
       {"Save a screenshot", "PNG images (*.png)", "png", true},
+      {"Record a movie of the 3-D view", "MP4 movies (*.mp4)", "mp4", true},
   };
   const Ask &ask = asks[static_cast<int>(request)];
   QFileDialog dialog(parent, QString::fromUtf8(ask.caption), {},

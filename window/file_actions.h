@@ -23,7 +23,7 @@ class Messages;
 
 class FileActions {
 public:
-  enum class Request { saveRun, openRun, trajectory, screenshot };
+  enum class Request { saveRun, openRun, trajectory, screenshot, movie };
   // Asks the user for a file name; an empty answer cancels. Tests put their
   // own in place of the file dialog.
   using FileChooser = std::function<QString(Request)>;
@@ -46,6 +46,8 @@ public:
 
   void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
   void setCloseAsker(CloseAsker asker) { askClose_ = std::move(asker); }
+  // The file chooser's answer, for the window's other recordings.
+  QString ask(Request request) const { return chooseFile_(request); }
 
   // Ctrl+S: to the file last saved or opened, or to one asked for. Returns
   // whether the run was saved.

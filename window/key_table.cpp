@@ -32,6 +32,8 @@ std::span<const KeyCommand> keyCommands() {
       {"Ctrl+O", "open a run", &F::openRun},
       {"Ctrl+T", "start / stop recording a trajectory", &F::toggleTrajectory},
       {"F12", "screenshot", &F::takeScreenshot},
+      {"Ctrl+M", "start / stop recording a movie of the 3-D view",
+       &F::toggleMovie},
       {"Ctrl+Q", "quit", &F::quit},
   };
   return commands;

@@ -8,6 +8,7 @@
 #include "window/message_box.h"
 #include "window/simulation_form.h"
 #include "window/surface_format.h"
+#include "window/view_movie.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -29,9 +30,8 @@ int main(int argc, char **argv) {
     std::cerr << "springshell: " << line.text << '\n';
     return run::exitBadUsage;
   case cli::Action::headless: {
-    headless::HeadlessScreenshooter screenshooter(headless::screenshotWidth,
-                                                  headless::screenshotHeight,
-                                                  line.colourScheme);
+    headless::HeadlessScreenshooter screenshooter(
+        line.pictureWidth, line.pictureHeight, line.colourScheme);
     const int code = run::runHeadless(line.headless, &screenshooter, std::cerr);
     if (code > run::exitBySignal)
       run::endAsBy(code - run::exitBySignal);
@@ -68,9 +68,13 @@ int main(int argc, char **argv) {
     if (stoppedBy == 0)
       return;
     const bool recording = form.fileActions().isRecording();
+    const bool filming = form.viewMovie().isRecording();
     form.fileActions().stopRecording();
+    // The frames queued so far go into the movie, which is then finished.
+    form.viewMovie().waitUntilWritten();
     std::cerr << "springshell: stopped by " << run::signalName(stoppedBy)
-              << (recording ? "; the trajectory is closed" : "") << '\n';
+              << (recording ? "; the trajectory is closed" : "")
+              << (filming ? "; the movie is closed" : "") << '\n';
     application->exit(run::exitBySignal + stoppedBy);
   });
   const int code = application->exec();

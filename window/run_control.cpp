@@ -10,6 +10,7 @@
 #include "window/energy_plot_window.h"
 #include "window/file_actions.h"
 #include "window/key_commands.h"
+#include "window/view_movie.h"
 #include "window/view_picture.h"
 
 #include <QAction>
@@ -240,6 +241,7 @@ QStringList SimulationForm::infoLines() const {
     lines << QStringLiteral("PAUSED");
   if (fileActions_->isRecording())
     lines << QStringLiteral("RECORDING");
+  lines << viewMovie_->infoLines();
   lines << QStringLiteral("time %1 s")
                .arg(static_cast<double>(sim.stepCount) / 100, 0, 'f', 2)
         << QStringLiteral("steps %1").arg(sim.stepCount)

@@ -5,6 +5,7 @@
 #include "flatview/flat_view.h"
 #include "window/file_actions.h"
 #include "window/simulation_form.h"
+#include "window/view_movie.h"
 #include "window/view_picture.h"
 
 files::ViewSettings SimulationForm::viewSettings() const {
@@ -53,3 +54,4 @@ void SimulationForm::saveRunAs() { fileActions_->saveAs(); }
 void SimulationForm::openRun() { fileActions_->open(); }
 void SimulationForm::toggleTrajectory() { fileActions_->toggleRecording(); }
 void SimulationForm::takeScreenshot() { fileActions_->screenshot(); }
+void SimulationForm::toggleMovie() { viewMovie_->toggle(); }

@@ -15,6 +15,7 @@
 #include "window/file_actions.h"
 #include "window/particle_removal.h"
 #include "window/shortcuts_first.h"
+#include "window/view_movie.h"
 #include "window/view_picture.h"
 
 #include <QApplication>
@@ -45,7 +46,8 @@ std::int32_t maxOf(std::int32_t a, std::int32_t b) { return a >= b ? a : b; }
 
 SimulationForm::SimulationForm(physik::Messages &messages, QWidget *parent)
     : QWidget(parent), messages_(messages), run_(messages),
-      scene_(std::make_unique<ogl::SceneState>()) {
+      scene_(std::make_unique<ogl::SceneState>()),
+      viewMovie_(std::make_unique<ViewMovie>(*this, messages)) {
   setWindowTitle(QStringLiteral("Form1"));
   resize(1047, 707);
   createControls();
@@ -197,7 +199,8 @@ bool SimulationForm::threeDChosen() const {
 void SimulationForm::drawScene() {
   ogl::buildScene(*scene_, gl_.cameraFrame, run_.state(),
                   run_.pointedParticle());
-  ogl::renderScene(*scene_, gl_);
+  if (ogl::renderScene(*scene_, gl_))
+    viewMovie_->frameDrawn();
 }
 
 const Vektor::CoordFrame &SimulationForm::camera() const {
@@ -333,6 +336,7 @@ void SimulationForm::tick() {
   rates_.record(time_->nanoseconds(), goodSteps,
                 flatDrawn || framebufferState() != framebufferBefore ? 1 : 0);
   refreshPanels(false);
+  viewMovie_->afterTick();
 }
 
 void SimulationForm::pickUnderPointer() {

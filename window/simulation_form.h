@@ -40,6 +40,7 @@ class QPushButton;
 class QSettings;
 class QTimer;
 class ViewPicture;
+class ViewMovie;
 
 // The window fields of the mouse and camera gestures.
 struct GestureFields {
@@ -78,6 +79,8 @@ public:
   FileActions &fileActions() { return *fileActions_; }
   // The view, with the picture on show.
   ViewPicture &viewPicture() { return *anzeigePicture; }
+  // The movie of the 3-D view, on its key.
+  ViewMovie &viewMovie() { return *viewMovie_; }
 
   // What a state file keeps of the views.
   files::ViewSettings viewSettings() const;
@@ -202,6 +205,7 @@ private:
   void openRun();
   void toggleTrajectory();
   void takeScreenshot();
+  void toggleMovie();
 
   // One running step, kept in the history; false when it stopped the run.
   bool runningStep();
@@ -242,6 +246,7 @@ private:
   std::unique_ptr<ogl::SceneState> scene_;
   flatview::FlatView flatView_;
   std::unique_ptr<FileActions> fileActions_;
+  std::unique_ptr<ViewMovie> viewMovie_;
   bool loaded_ = false;
   bool shown_ = false;
 

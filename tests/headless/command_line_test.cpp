@@ -109,6 +109,22 @@ INSTANTIATE_TEST_SUITE_P(
                    "--palette needs --headless"},
         BadOptions{
             "QuietWithoutHeadless", {"--quiet"}, "--quiet needs --headless"},
+        BadOptions{"MovieEveryWithoutMovie",
+                   {"--headless", "--steps", "5", "--movie-every", "2"},
+                   "--movie-every needs --movie FILE"},
+        BadOptions{
+            "FpsZero",
+            {"--headless", "--steps", "5", "--movie", "m.mp4", "--fps", "0"},
+            "--fps takes a whole number from 1 to 240"},
+        BadOptions{"SizeWithoutHeight",
+                   {"--headless", "--steps", "5", "--size", "640"},
+                   "--size takes WIDTHxHEIGHT, each from 16 to 4096"},
+        BadOptions{"SizeTooSmall",
+                   {"--headless", "--steps", "5", "--size", "15x100"},
+                   "not '15x100'"},
+        BadOptions{"SizeWithSign",
+                   {"--headless", "--steps", "5", "--size", "+640x360"},
+                   "--size"},
         BadOptions{"UnknownPalette",
                    {"--headless", "--steps", "5", "--palette", "Viridis"},
                    "--palette takes default, viridis or cividis, not "
@@ -163,6 +179,18 @@ TEST(CommandLine, HeadlessRunTakesEveryOption) {
   EXPECT_EQ(line.headless.start.seed, 3u);
   EXPECT_EQ(line.colourScheme, ogl::ColourScheme::cividis);
   EXPECT_TRUE(line.headless.quiet);
+}
+
+TEST(CommandLine, MovieTakesItsIntervalRateAndSize) {
+  const cli::CommandLine line =
+      parse({"--headless", "--steps", "300", "--movie", "m.mp4",
+             "--movie-every", "10", "--fps", "25", "--size", "641x361"});
+  ASSERT_EQ(line.action, cli::Action::headless) << line.text;
+  EXPECT_EQ(line.headless.movieFile, "m.mp4");
+  EXPECT_EQ(line.headless.movieEvery, 10);
+  EXPECT_EQ(line.headless.movieFramesPerSecond, 25);
+  EXPECT_EQ(line.pictureWidth, 641);
+  EXPECT_EQ(line.pictureHeight, 361);
 }
 
 TEST(CommandLine, TrajectoryFramesComeEveryStepUnlessToldOtherwise) {

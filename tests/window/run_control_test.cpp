@@ -3,10 +3,12 @@
 #include "run_control_fixture.h"
 
 #include "display/render_state.h"
+#include "tests/support/movie_probe.h"
 #include "tests/support/scratch_folder.h"
 #include "window/axis_picturebox.h"
 #include "window/file_actions.h"
 #include "window/key_commands.h"
+#include "window/view_movie.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -580,6 +582,48 @@ TEST_F(RunControlTest, ThePaletteIsShownAndRemembered) {
   settings.setValue("view/palette", "sepia");
   form->usePreferences(settings);
   EXPECT_EQ(form->colourScheme(), ogl::ColourScheme::viridis);
+}
+
+// A movie of the 3-D view has a frame for every frame the view drew and
+// presented while it recorded, each the pixels of the screenshot of the
+// same state; paused ticks draw nothing new and add none.
+TEST_F(RunControlTest, AMovieHasAFrameForEveryFrameTheViewDrew) {
+  const std::string movie = testsupport::scratchFolder() + "window.mp4";
+  form->toggleInfo();
+  ASSERT_TRUE(form->viewMovie().start(QString::fromStdString(movie)));
+  const glBasic::GlSurface &surface = *form->gl().glTarget.surface;
+  int drawn = 0;
+  const auto tick = [&] {
+    const std::uint64_t before = surface.framebufferState();
+    time.advanceMs(10);
+    form->tick();
+    drawn += surface.framebufferState() != before;
+  };
+  click("pauseButton");
+  for (int k = 0; k < 100; ++k)
+    tick();
+  click("pauseButton");
+  for (int k = 0; k < 5; ++k)
+    tick();
+  EXPECT_GE(drawn, 100);
+  EXPECT_EQ(form->viewMovie().framesRecorded(), drawn);
+  EXPECT_EQ(form->viewMovie().framesDropped(), 0);
+  EXPECT_TRUE(
+      form->infoLines().contains(QStringLiteral("MOVIE %1 frames").arg(drawn)));
+  const std::string png = testsupport::scratchFolder() + "window_last.png";
+  ASSERT_TRUE(form->fileActions().writeScreenshot(QString::fromStdString(png)));
+
+  form->viewMovie().stop();
+  EXPECT_FALSE(
+      form->infoLines().contains(QStringLiteral("MOVIE %1 frames").arg(drawn)));
+  ASSERT_TRUE(form->viewMovie().waitUntilWritten());
+  const testsupport::MovieFacts facts = testsupport::probeMovie(movie);
+  EXPECT_EQ(facts.frames, drawn);
+  EXPECT_EQ(facts.codec, "h264");
+  EXPECT_EQ(facts.width, (form->gl().viewport[2] + 1) / 2 * 2);
+  EXPECT_EQ(facts.height, (form->gl().viewport[3] + 1) / 2 * 2);
+  EXPECT_GE(testsupport::framePsnr(movie, drawn - 1, png), 40);
+  EXPECT_TRUE(messages.shown.empty());
 }
 
 } // namespace
