@@ -8,8 +8,10 @@
 #include <QAction>
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineSeries>
 #include <QList>
 #include <QPointF>
@@ -24,6 +26,10 @@
 #include <limits>
 
 namespace {
+
+constexpr const char *lineNames[EnergyPlotWindow::lineCount] = {
+    "kinetic", "spring", "pair", "total", "attraction", "repulsion"};
+constexpr int firstOptionalLine = 4;
 
 constexpr int refreshMilliseconds = 100;
 // Points drawn per line at most; the export keeps every sample.
@@ -41,8 +47,12 @@ float plotted(const physik::Energies &e, int line) {
     return e.spring;
   case 2:
     return e.pair;
-  default:
+  case 3:
     return e.total;
+  case 4:
+    return e.attraction;
+  default:
+    return e.repulsion;
   }
 }
 
@@ -71,7 +81,7 @@ EnergyPlotWindow::EnergyPlotWindow(QWidget *owner, physik::Messages &messages)
       recorded_(std::make_unique<series::EnergySeries>()), chart_(new QChart),
       timeAxis_(new QValueAxis), energyAxis_(new QValueAxis),
       exportButton_(new QPushButton(QStringLiteral("Export CSV..."))),
-      refreshTimer_(new QTimer(this)) {
+      readout_(new QLabel), refreshTimer_(new QTimer(this)) {
   setObjectName(QStringLiteral("energyPlot"));
   setWindowTitle(QStringLiteral("Energies"));
   resize(720, 440);
@@ -82,10 +92,9 @@ EnergyPlotWindow::EnergyPlotWindow(QWidget *owner, physik::Messages &messages)
       QStringLiteral("energy (force unit \u00d7 length unit)"));
   chart_->addAxis(timeAxis_, Qt::AlignBottom);
   chart_->addAxis(energyAxis_, Qt::AlignLeft);
-  const char *names[] = {"kinetic", "spring", "pair", "total"};
-  for (int line = 0; line < 4; ++line) {
+  for (int line = 0; line < lineCount; ++line) {
     lines_[line] = new QLineSeries(chart_);
-    lines_[line]->setName(QString::fromLatin1(names[line]));
+    lines_[line]->setName(QString::fromLatin1(lineNames[line]));
     chart_->addSeries(lines_[line]);
     lines_[line]->attachAxis(timeAxis_);
     lines_[line]->attachAxis(energyAxis_);
@@ -99,8 +108,25 @@ EnergyPlotWindow::EnergyPlotWindow(QWidget *owner, physik::Messages &messages)
   exportButton_->setObjectName(QStringLiteral("exportCsvButton"));
   exportButton_->setToolTip(
       QStringLiteral("Write the energies of the plot to a CSV file"));
+  readout_->setObjectName(QStringLiteral("energyReadout"));
   auto *buttons = new QHBoxLayout;
+  buttons->addWidget(readout_);
   buttons->addStretch();
+  // The parts of the pair energy are optional lines, hidden at first.
+  for (int line = firstOptionalLine; line < lineCount; ++line) {
+    lines_[line]->setVisible(false);
+    auto *box = new QCheckBox(QString::fromLatin1(lineNames[line]));
+    box->setObjectName(QString::fromLatin1(lineNames[line]) +
+                       QStringLiteral("Line"));
+    box->setToolTip(QStringLiteral("Show the %1 energy as a line of its own")
+                        .arg(QString::fromLatin1(lineNames[line])));
+    connect(box, &QCheckBox::toggled, this, [this, line](bool on) {
+      lines_[line]->setVisible(on);
+      changed_ = true;
+      refresh();
+    });
+    buttons->addWidget(box);
+  }
   buttons->addWidget(exportButton_);
   auto *layout = new QVBoxLayout(this);
   layout->addWidget(view);
@@ -144,7 +170,7 @@ void EnergyPlotWindow::refresh() {
   const double fittedFrom = end - fittedSeconds;
   double low = std::numeric_limits<double>::infinity();
   double high = -low;
-  for (int line = 0; line < 4; ++line) {
+  for (int line = 0; line < lineCount; ++line) {
     QList<QPointF> points;
     points.reserve(s.size() / stride + 1);
     for (int i = 0; i < s.size(); i += stride)
@@ -152,7 +178,7 @@ void EnergyPlotWindow::refresh() {
     if (!s.empty() && (s.size() - 1) % stride != 0)
       points.append(pointOf(s.newest(), line));
     for (const QPointF &p : points)
-      if (p.x() >= fittedFrom) {
+      if (lines_[line]->isVisible() && p.x() >= fittedFrom) {
         low = std::min(low, p.y());
         high = std::max(high, p.y());
       }
@@ -164,6 +190,24 @@ void EnergyPlotWindow::refresh() {
   if (low > high)
     low = high = 0;
   fitEnergyAxis(*energyAxis_, low, high);
+  showReadout();
+}
+
+void EnergyPlotWindow::showReadout() {
+  if (recorded_->empty()) {
+    readout_->clear();
+    return;
+  }
+  const series::EnergySample &now = recorded_->newest();
+  QString text =
+      QStringLiteral("%1 s").arg(series::simulatedSeconds(now.step), 0, 'f', 2);
+  for (int line = 0; line < lineCount; ++line)
+    if (lines_[line]->isVisible())
+      text += QStringLiteral("   %1 %2")
+                  .arg(QString::fromLatin1(lineNames[line]),
+                       QString::number(double(plotted(now.energies, line)), 'g',
+                                       6));
+  readout_->setText(text);
 }
 
 bool EnergyPlotWindow::exportCsv(const QString &path) {

@@ -1,5 +1,6 @@
 // The live plot of the energies: a separate window, shown and hidden with
-// F3, with the kinetic, spring, pair and total energy of the last 60 s of
+// F3, with the kinetic, spring, pair and total energy (the attraction and
+// the repulsion as optional lines) and a read-out of them, of the last 60 s of
 // simulated time, one sample per step. Each running step hands it the
 // energies its own pair pass formed for the state it found, and the tick
 // and every move through the history hand it the state now; while it is
@@ -20,6 +21,7 @@
 
 class QAction;
 class QChart;
+class QLabel;
 class QLineSeries;
 class QPushButton;
 class QTimer;
@@ -55,8 +57,11 @@ public:
 
   const series::EnergySeries &recorded() const { return *recorded_; }
   QChart *chart() const { return chart_; }
-  // kinetic, spring, pair, total
-  const std::array<QLineSeries *, 4> &lines() const { return lines_; }
+  // kinetic, spring, pair, total, and the optional attraction and repulsion
+  static constexpr int lineCount = 6;
+  const std::array<QLineSeries *, lineCount> &lines() const { return lines_; }
+  // The newest sample's time and the values of the lines shown.
+  QLabel *readout() const { return readout_; }
   QPushButton *exportButton() const { return exportButton_; }
 
 protected:
@@ -65,15 +70,17 @@ protected:
 
 private:
   void exportFromDialog();
+  void showReadout();
 
   physik::Messages &messages_;
   std::unique_ptr<series::EnergySeries> recorded_;
   bool changed_ = false;
   QChart *chart_;
-  std::array<QLineSeries *, 4> lines_{};
+  std::array<QLineSeries *, lineCount> lines_{};
   QValueAxis *timeAxis_;
   QValueAxis *energyAxis_;
   QPushButton *exportButton_;
+  QLabel *readout_;
   QTimer *refreshTimer_;
 };
 

@@ -13,7 +13,9 @@
 #include <QAbstractAxis>
 #include <QApplication>
 #include <QChart>
+#include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QLegend>
 #include <QLineSeries>
 #include <QPushButton>
@@ -229,6 +231,42 @@ TEST_F(EnergyPlotTest, TheEnergyAxisFitsTheSettledValues) {
   EXPECT_GE(axis->min(), 46);
   EXPECT_LE(axis->max(), 49);
   EXPECT_EQ(axis->labelFormat(), QStringLiteral("%.1f"));
+}
+
+// The read-out names the newest sample's time and the values of the lines
+// shown; attraction and repulsion are lines of their own when asked for.
+TEST_F(EnergyPlotTest, ReadsOutTheNewestValuesAndShowsThePartsOfThePairEnergy) {
+  ASSERT_NO_FATAL_FAILURE(openWithF3());
+  press("pauseButton");
+  press("tiltButton");
+  ticks(30);
+  press("pauseButton");
+  plot().refresh();
+  const physik::Energies now = physik::computeEnergies(sim());
+  const auto shown = [](float value) {
+    return QString::number(double(value), 'g', 6);
+  };
+  const QString text = plot().readout()->text();
+  EXPECT_TRUE(text.startsWith(QStringLiteral("0.30 s"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("total ") + shown(now.total)));
+  EXPECT_TRUE(text.contains(QStringLiteral("kinetic ") + shown(now.kinetic)));
+  EXPECT_FALSE(text.contains(QStringLiteral("attraction")));
+
+  QLineSeries *attraction = plot().lines()[4];
+  QLineSeries *repulsion = plot().lines()[5];
+  EXPECT_EQ(attraction->name(), QStringLiteral("attraction"));
+  EXPECT_EQ(repulsion->name(), QStringLiteral("repulsion"));
+  EXPECT_FALSE(attraction->isVisible());
+  EXPECT_FALSE(repulsion->isVisible());
+  click(testsupport::child<QCheckBox>(plot(), "attractionLine"));
+  EXPECT_TRUE(attraction->isVisible());
+  EXPECT_FALSE(repulsion->isVisible());
+  ASSERT_EQ(attraction->count(), 31);
+  EXPECT_FLOAT_EQ(float(attraction->points().last().y()), now.attraction);
+  EXPECT_TRUE(plot().readout()->text().contains(QStringLiteral("attraction ") +
+                                                shown(now.attraction)));
+  click(testsupport::child<QCheckBox>(plot(), "attractionLine"));
+  EXPECT_FALSE(attraction->isVisible());
 }
 
 TEST_F(EnergyPlotTest, ExportsTheRecordedSamplesAsCsv) {
