@@ -3,7 +3,6 @@
 #include "simulation/energy.h"
 #include "simulation/force_laws.h"
 #include "simulation/pair_offset.h"
-#include "simulation/pair_screen.h"
 
 #include <array>
 #include <bit>
@@ -136,77 +135,11 @@ struct Row {
   return applyPairForce(row.force, state.forces[j], d, r, f);
 }
 
-void visitWholeRow(SimulationState &state, const Row &row, int from,
-                   AttractionMode mode, bool &negativeZeroStored) {
-  for (int j = from; j <= state.particleCount; ++j)
-    negativeZeroStored |= visitPair(state, row, j, mode, negativeZeroStored);
-}
-
-// Visits the pairs (i, j + b) for the set bits b of `bits`, in order; true
-// when it has visited the rest of the row in full, from where a negative
-// zero was first stored.
-inline bool visitCandidates(SimulationState &state, const Row &row, int j,
-                            unsigned bits, AttractionMode mode,
-                            bool &negativeZeroStored) {
-  for (; bits != 0; bits &= bits - 1) {
-    const int k = j + std::countr_zero(bits);
-    if (visitPair(state, row, k, mode, false)) {
-      negativeZeroStored = true;
-      visitWholeRow(state, row, k + 1, mode, negativeZeroStored);
-      return true;
-    }
-  }
-  return false;
-}
-
-// The pairs of row i that can change a bit (pairscreen), in order. A
-// particle other than a shell particle has forces only through its springs.
-void visitRow(SimulationState &state, const pairscreen::Columns &columns,
-              const Row &row, AttractionMode mode, bool &negativeZeroStored) {
-  const int n = state.particleCount;
-  if (negativeZeroStored && row.shell) {
-    visitWholeRow(state, row, row.i + 1, mode, negativeZeroStored);
-    return;
-  }
-  const unsigned char *bonds = pairscreen::bondRow(state, row.i);
-  if (!row.shell) {
-    for (int j = row.i + 1; j <= n; j += 16)
-      if (visitCandidates(state, row, j, pairscreen::bondedBlock(bonds, j, n),
-                          mode, negativeZeroStored))
-        return;
-    return;
-  }
-  // Whether the partner is marked or not: the farther reach of the two.
-  const bool attracting = attracts(mode, row.marked, true);
-  const float limit = pairscreen::screenLimit(attracting ? farSquareAttracting
-                                                         : farSquareRepelling);
-  std::array<std::uint8_t, maxParticles / 4 + 1> blocks;
-  int blockCount = 0, candidateCount = 0;
-  for (int j = row.i + 1; j <= n; j += 4) {
-    const unsigned bits =
-        pairscreen::candidates(columns, bonds, row.a.position, limit, j, n);
-    blocks[std::size_t(blockCount++)] = std::uint8_t(bits);
-    candidateCount += pairscreen::bitCount(bits);
-  }
-  // Where most pairs are near (a collapsed clump), going through them one
-  // by one is faster than jumping from candidate to candidate.
-  if (2 * candidateCount > n - row.i) {
-    visitWholeRow(state, row, row.i + 1, mode, negativeZeroStored);
-    return;
-  }
-  for (int b = 0; b < blockCount; ++b)
-    if (visitCandidates(state, row, row.i + 1 + 4 * b, blocks[std::size_t(b)],
-                        mode, negativeZeroStored))
-      return;
-}
-
 // Every pair i < j in order of i, then j: each particle's force sums its
 // pairs' forces in that order, which fixes its bits.
 void accumulatePairForces(SimulationState &state, EnergySums *energies) {
   const int n = state.particleCount;
   const AttractionMode mode = state.attractionMode;
-  pairscreen::Columns columns;
-  pairscreen::fillColumns(columns, state);
   bool negativeZeroStored = false;
   for (int i = 1; i <= n; ++i) {
     const Particle &a = state.particles[i];
@@ -217,7 +150,8 @@ void accumulatePairForces(SimulationState &state, EnergySums *energies) {
                   a.marked,
                   state.forces[i],
                   energies};
-    visitRow(state, columns, row, mode, negativeZeroStored);
+    for (int j = i + 1; j <= n; ++j)
+      negativeZeroStored |= visitPair(state, row, j, mode, negativeZeroStored);
   }
 }
 
