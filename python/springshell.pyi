@@ -29,7 +29,8 @@ class Energies:
 
 class Run:
     """One run of the simulation: state, history, start, files, recorders."""
-    def __init__(self, *, seed: Optional[int] = None, mode: int = 0) -> None: ...
+    def __init__(self, *, shell: Optional[tuple[int, int]] = None,
+                 seed: Optional[int] = None, mode: int = 0) -> None: ...
     @staticmethod
     def open(path: str, *, seed: Optional[int] = None,
              mode: Optional[int] = None) -> "Run": ...

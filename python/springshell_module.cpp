@@ -142,9 +142,12 @@ py::array forcesOf(py::object self) {
                     self);
 }
 
-std::unique_ptr<PyRun> makeRun(std::optional<std::uint32_t> seed, int mode) {
+std::unique_ptr<PyRun> makeRun(std::optional<std::pair<int, int>> shell,
+                               std::optional<std::uint32_t> seed, int mode) {
   auto run = std::make_unique<PyRun>();
   run::StartOptions options;
+  if (shell)
+    options.shell = physik::ShellSize{shell->first, shell->second};
   options.seed = seed;
   options.mode = modeFrom(mode);
   run->start(options, false);
@@ -241,9 +244,10 @@ PYBIND11_MODULE(springshell, m) {
       });
 
   py::class_<PyRun>(m, "Run", "One run of the simulation.")
-      .def(py::init(&makeRun), py::kw_only(), py::arg("seed") = py::none(),
-           py::arg("mode") = 0,
-           "Starts with the start-up assembly, paused, as the program does; "
+      .def(py::init(&makeRun), py::kw_only(), py::arg("shell") = py::none(),
+           py::arg("seed") = py::none(), py::arg("mode") = 0,
+           "Starts with the start-up assembly, paused, as the program does, "
+           "or with the icosahedral shell shell=(h, k) as --shell H,K; "
            "`seed` seeds the random source (the kicks and random removals), "
            "`mode` is the attraction mode (0: none, 1: between marked "
            "particles, 2: between all).")

@@ -35,6 +35,10 @@ CASES = {
                           "10 to 8192"),
     "no such palette": (lambda r, t: r.screenshot(palette="rainbow"),
                         ValueError, "no palette"),
+    "shell too large": (lambda r, t: springshell.Run(shell=(6, 1)),
+                        ValueError, ""),
+    "shell of size 0": (lambda r, t: springshell.Run(shell=(0, 0)),
+                        ValueError, ""),
     "seed out of range": (lambda r, t: springshell.Run(seed=-1), TypeError,
                           ""),
 }

@@ -131,3 +131,16 @@ def test_the_picture_in_each_palette_is_the_headless_one(program, tmp_path,
     from matplotlib.image import imread
     png = np.rint(imread(png_path)[:, :, :3] * 255).astype(np.uint8)
     assert np.array_equal(run.screenshot(palette=palette), png)
+
+
+@pytest.mark.parametrize("h,k", [(1, 0), (2, 1), (5, 1)])
+def test_a_shell_size_is_the_headless_runs(program, tmp_path, saved, h, k):
+    out = tmp_path / "h.json"
+    subprocess.run([program, "--headless", "--shell", f"{h},{k}", "--steps",
+                    "100", "--kick-every", "50", "--mode", "2", "--save",
+                    str(out)], check=True)
+    run = springshell.Run(shell=(h, k), mode=2)
+    t = h * h + h * k + k * k
+    assert run.particle_count == 30 * t + 2
+    run.step(100, kick_every=50)
+    assert saved(run) == out.read_bytes()
