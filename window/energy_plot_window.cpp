@@ -4,10 +4,10 @@
 #include "simulation/energy.h"
 #include "simulation/host.h"
 #include "simulation/state.h"
+#include "window/energy_chart_view.h"
 
 #include <QAction>
 #include <QChart>
-#include <QChartView>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -104,7 +104,16 @@ EnergyPlotWindow::EnergyPlotWindow(QWidget *owner, physik::Messages &messages)
   timeAxis_->setRange(0, series::shownSeconds);
   energyAxis_->setRange(-1, 1);
 
-  auto *view = new QChartView(chart_);
+  view_ = new EnergyChartView(chart_);
+  view_->setObjectName(QStringLiteral("energyChart"));
+  connect(view_, &EnergyChartView::viewChosen, this,
+          [this] { followed_ = false; });
+  // Home gives the view back to the run: the last minute, the axis fitted.
+  auto *home = new QAction(QStringLiteral("Follow the run"), this);
+  home->setShortcut(Qt::Key_Home);
+  home->setShortcutContext(Qt::WindowShortcut);
+  connect(home, &QAction::triggered, this, &EnergyPlotWindow::followRun);
+  addAction(home);
   exportButton_->setObjectName(QStringLiteral("exportCsvButton"));
   exportButton_->setToolTip(
       QStringLiteral("Write the energies of the plot to a CSV file"));
@@ -129,7 +138,7 @@ EnergyPlotWindow::EnergyPlotWindow(QWidget *owner, physik::Messages &messages)
   }
   buttons->addWidget(exportButton_);
   auto *layout = new QVBoxLayout(this);
-  layout->addWidget(view);
+  layout->addWidget(view_);
   layout->addLayout(buttons);
 
   connect(exportButton_, &QPushButton::clicked, this,
@@ -186,11 +195,19 @@ void EnergyPlotWindow::refresh() {
     // A line of one point draws nothing: a lone sample shows as a point.
     lines_[line]->setPointsVisible(s.size() == 1);
   }
-  timeAxis_->setRange(start, start + series::shownSeconds);
-  if (low > high)
-    low = high = 0;
-  fitEnergyAxis(*energyAxis_, low, high);
+  if (followed_) {
+    timeAxis_->setRange(start, start + series::shownSeconds);
+    if (low > high)
+      low = high = 0;
+    fitEnergyAxis(*energyAxis_, low, high);
+  }
   showReadout();
+}
+
+void EnergyPlotWindow::followRun() {
+  followed_ = true;
+  changed_ = true;
+  refresh();
 }
 
 void EnergyPlotWindow::showReadout() {
@@ -232,6 +249,7 @@ void EnergyPlotWindow::exportFromDialog() {
 void EnergyPlotWindow::showEvent(QShowEvent *event) {
   // The plot records while it is shown; what it showed before is stale.
   recorded_->clear();
+  followed_ = true;
   changed_ = true;
   refreshTimer_->start();
   QWidget::showEvent(event);

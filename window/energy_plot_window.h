@@ -7,7 +7,8 @@
 // shown it records them in a fixed ring, and its own timer puts what was
 // recorded into the chart at most ten times a second, so that the tick
 // itself adds no more than a sample per step. The energy axis fits the
-// newest 10 s on show at round tick values. Hidden, it does nothing.
+// newest 10 s on show at round tick values; the mouse wheel zooms, a drag
+// pans, and Home gives the axes back to the run. Hidden, it does nothing.
 #pragma once
 
 #include "series/energy_series.h"
@@ -19,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 
+class EnergyChartView;
 class QAction;
 class QChart;
 class QLabel;
@@ -57,6 +59,7 @@ public:
 
   const series::EnergySeries &recorded() const { return *recorded_; }
   QChart *chart() const { return chart_; }
+  EnergyChartView *chartView() const { return view_; }
   // kinetic, spring, pair, total, and the optional attraction and repulsion
   static constexpr int lineCount = 6;
   const std::array<QLineSeries *, lineCount> &lines() const { return lines_; }
@@ -70,6 +73,8 @@ protected:
 
 private:
   void exportFromDialog();
+  // Gives the axes back to the run after a zoom or a pan.
+  void followRun();
   void showReadout();
 
   physik::Messages &messages_;
@@ -81,6 +86,9 @@ private:
   QValueAxis *energyAxis_;
   QPushButton *exportButton_;
   QLabel *readout_;
+  EnergyChartView *view_ = nullptr;
+  // Whether the axes follow the run; a zoom or a pan keeps them until Home.
+  bool followed_ = true;
   QTimer *refreshTimer_;
 };
 

@@ -8,6 +8,7 @@
 #include "tests/support/manual_time.h"
 #include "tests/support/step_range.h"
 #include "tests/window/form_fixture.h"
+#include "window/energy_chart_view.h"
 #include "window/energy_plot_window.h"
 
 #include <QAbstractAxis>
@@ -18,9 +19,11 @@
 #include <QLabel>
 #include <QLegend>
 #include <QLineSeries>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QValueAxis>
+#include <QWheelEvent>
 
 #include <cmath>
 #include <cstdint>
@@ -267,6 +270,50 @@ TEST_F(EnergyPlotTest, ReadsOutTheNewestValuesAndShowsThePartsOfThePairEnergy) {
                                                 shown(now.attraction)));
   click(testsupport::child<QCheckBox>(plot(), "attractionLine"));
   EXPECT_FALSE(attraction->isVisible());
+}
+
+// The wheel zooms about the pointer and a drag pans; the run's samples then
+// leave the axes alone until Home gives them back to the run.
+TEST_F(EnergyPlotTest, ZoomsAndPansUntilHome) {
+  ASSERT_NO_FATAL_FAILURE(openWithF3());
+  press("pauseButton");
+  ticks(20);
+  plot().refresh();
+  QWidget *viewport = plot().chartView()->viewport();
+  const auto *time =
+      qobject_cast<QValueAxis *>(plot().chart()->axes(Qt::Horizontal)[0]);
+  const auto *energy =
+      qobject_cast<QValueAxis *>(plot().chart()->axes(Qt::Vertical)[0]);
+  ASSERT_DOUBLE_EQ(time->max() - time->min(), series::shownSeconds);
+  const double energySpan = energy->max() - energy->min();
+  const QPointF centre = plot().chart()->plotArea().center();
+  const QPointF at = plot().chartView()->mapFromScene(centre);
+  QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(viewport, &wheel);
+  EXPECT_NEAR(time->max() - time->min(), 0.8 * series::shownSeconds, 1e-9);
+  EXPECT_NEAR(energy->max() - energy->min(), 0.8 * energySpan,
+              1e-6 * energySpan);
+  ticks(20);
+  plot().refresh();
+  EXPECT_NEAR(time->max() - time->min(), 0.8 * series::shownSeconds, 1e-9);
+
+  const double before = time->min();
+  QTest::mousePress(viewport, Qt::LeftButton, {}, at.toPoint());
+  QMouseEvent move(QEvent::MouseMove, at + QPointF(-40, 0),
+                   viewport->mapToGlobal(at + QPointF(-40, 0)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &move);
+  QTest::mouseRelease(viewport, Qt::LeftButton, {},
+                      (at + QPointF(-40, 0)).toPoint());
+  // Dragged to the left, the chart shows later times.
+  EXPECT_GT(time->min(), before);
+
+  QApplication::setActiveWindow(&plot());
+  QTest::keyClick(&plot(), Qt::Key_Home);
+  EXPECT_DOUBLE_EQ(time->min(), 0);
+  EXPECT_DOUBLE_EQ(time->max(), series::shownSeconds);
+  EXPECT_NEAR(energy->max() - energy->min(), energySpan, 1e-6 * energySpan);
 }
 
 TEST_F(EnergyPlotTest, ExportsTheRecordedSamplesAsCsv) {
