@@ -210,6 +210,27 @@ INSTANTIATE_TEST_SUITE_P(
         ResetCase{"StateFile", "--steps 200 --kick-every 50 --mode 1", {}, ""}),
     [](const auto &test) { return std::string(test.param.name); });
 
+// A kick taken back by Ctrl+Z is gone, whatever comes next: single steps
+// give the picture of the same steps without a kick.
+TEST(UndoOfAKick, IsGoneForTheNextSingleSteps) {
+  OwnDisplay display;
+  ASSERT_FALSE(display.name().empty());
+  const std::string plain = folder() + "undone-kick-plain.png",
+                    kicked = folder() + "undone-kick-kicked.png",
+                    kickedStart = folder() + "undone-kick-start.json",
+                    shown = folder() + "undone-kick-window.png";
+  ASSERT_EQ(runHeadless("--steps 5 --screenshot " + plain), 0);
+  ASSERT_EQ(runHeadless("--steps 1 --kick-every 1 --save " + kickedStart), 0);
+  ASSERT_EQ(runHeadless(kickedStart + " --steps 4 --screenshot " + kicked), 0);
+  // The kick shows: the test can tell the two apart.
+  ASSERT_GT(differingPixels(plain, kicked), 0);
+  ProgramWindow program(display, {});
+  ASSERT_FALSE(program.window().empty());
+  program.press("t ctrl+z Right Right Right Right Right");
+  ASSERT_TRUE(program.screenshot(shown));
+  EXPECT_EQ(differingPixels(plain, shown), 0);
+}
+
 // A stop signal while the window records: the trajectory is closed on a
 // whole frame, and the program ends as the signal ends it.
 class StopSignalInTheWindow : public testing::TestWithParam<int> {};
