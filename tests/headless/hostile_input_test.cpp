@@ -8,6 +8,7 @@
 #include "tests/support/program_run.h"
 #include "tests/support/sample_runs.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/whole_frames.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -375,11 +376,7 @@ TEST_P(StopSignal, EndsTheRunWithWholeFramesAndTheSignalsStatus) {
                                  sigabbrev_np(signal)),
             std::string::npos)
       << contentsOf(err);
-  const std::string text = contentsOf(xyz);
-  ASSERT_FALSE(text.empty());
-  EXPECT_EQ(text.back(), '\n');
-  // 92 particles: a frame is 94 lines.
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\n') % 94, 0);
+  testsupport::expectWholeStartUpFrames(contentsOf(xyz));
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StopSignal,

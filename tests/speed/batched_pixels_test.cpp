@@ -114,15 +114,21 @@ void alterScene(ogl::SceneState &scene, const Vektor::CoordFrame &camera,
 void PrintTo(const CameraCase &c, std::ostream *out) { *out << c.what; }
 
 class BatchedPixelsTest : public SpeedTest,
-                          public ::testing::WithParamInterface<CameraCase> {};
+                          public ::testing::WithParamInterface<CameraCase> {
+protected:
+  // The case's assembly, seen from its camera, as a built scene.
+  void buildCase(const CameraCase &c) {
+    startAssembly(640, 420);
+    placeCamera(c.turn, c.lift, c.distance);
+    glBasic::setProjection(gl, c.fieldOfView, c.near, 10000);
+    alterAssembly(*sim, c.alteration);
+    ogl::buildScene(*scene, gl.cameraFrame, *sim, scene->pickedName);
+  }
+};
 
 TEST_P(BatchedPixelsTest, BatchedDrawingMatchesOnePairPerPrimitive) {
   const CameraCase c = GetParam();
-  startAssembly(640, 420);
-  placeCamera(c.turn, c.lift, c.distance);
-  glBasic::setProjection(gl, c.fieldOfView, c.near, 10000);
-  alterAssembly(*sim, c.alteration);
-  ogl::buildScene(*scene, gl.cameraFrame, *sim, scene->pickedName);
+  buildCase(c);
   alterScene(*scene, gl.cameraFrame, c.alteration);
 
   useContext();
@@ -161,11 +167,7 @@ TEST_P(BatchedPixelsTest, BatchedDrawingMatchesOnePairPerPrimitive) {
 // uses it.
 TEST_P(BatchedPixelsTest, ThePickPassLeavesTheHitsOfOnePairPerPoint) {
   const CameraCase c = GetParam();
-  startAssembly(640, 420);
-  placeCamera(c.turn, c.lift, c.distance);
-  glBasic::setProjection(gl, c.fieldOfView, c.near, 10000);
-  alterAssembly(*sim, c.alteration);
-  ogl::buildScene(*scene, gl.cameraFrame, *sim, scene->pickedName);
+  buildCase(c);
 
   useContext();
   const auto hitsOf = [&](auto drawPass) {

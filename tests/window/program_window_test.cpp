@@ -5,6 +5,7 @@
 #include "tests/support/program_window.h"
 #include "tests/support/sample_runs.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/whole_frames.h"
 
 #include <gtest/gtest.h>
 
@@ -256,11 +257,7 @@ TEST_P(StopSignalInTheWindow, ClosesTheRecordingOnAWholeFrame) {
   }));
   program.signal(GetParam());
   EXPECT_EQ(program.waitForExit(), 128 + GetParam());
-  const std::string text = testsupport::contentsOf(xyz);
-  ASSERT_FALSE(text.empty());
-  EXPECT_EQ(text.back(), '\n');
-  // 92 particles: a frame is 94 lines.
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\n') % 94, 0);
+  testsupport::expectWholeStartUpFrames(testsupport::contentsOf(xyz));
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StopSignalInTheWindow,
