@@ -4,6 +4,7 @@
 #include "files/state_json.h"
 #include "simulation/state.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstring>
@@ -40,6 +41,20 @@ std::string parserMessage(const std::exception &e) {
   return printable(what.substr(0, open)) +
          quote(std::string_view(what).substr(open + 1, close - open - 1)) +
          printable(what.substr(close + 1));
+}
+
+// How a field name of the file shows in the name of a place: a name a state
+// file could have as it is, any other quoted short, so that a message stays
+// one short line whatever the keys hold.
+std::string shownFieldName(const std::string &key) {
+  constexpr std::size_t longestPlainName = 24;
+  const bool plain = !key.empty() && key.size() <= longestPlainName &&
+                     std::all_of(key.begin(), key.end(), [](char c) {
+                       return (c >= 'a' && c <= 'z') ||
+                              (c >= 'A' && c <= 'Z') ||
+                              (c >= '0' && c <= '9') || c == '_';
+                     });
+  return plain ? key : quote(key, 12);
 }
 
 struct Container {
@@ -161,7 +176,8 @@ private:
         return "triangle " + std::to_string(parent.count);
       return parent.where + "[" + std::to_string(parent.count - 1) + "]";
     }
-    const std::string &key = parent.keys.empty() ? "" : parent.keys.back();
+    const std::string key =
+        parent.keys.empty() ? "" : shownFieldName(parent.keys.back());
     return parent.where.empty() ? key : parent.where + "." + key;
   }
 

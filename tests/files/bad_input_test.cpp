@@ -1,5 +1,6 @@
 // Files the loader refuses, with a message that names the file and the
 // first thing wrong.
+#include "files/message_text.h"
 #include "files/state_file.h"
 #include "tests/support/bad_state_files.h"
 #include "tests/support/sample_runs.h"
@@ -25,8 +26,8 @@ TEST_P(BadStateFiles, AreRefusedWithAMessageNamingTheFileAndTheFault) {
   EXPECT_EQ(loaded.error.rfind("some/run.json: ", 0), 0u) << loaded.error;
   EXPECT_NE(loaded.error.find(GetParam().expected), std::string::npos)
       << loaded.error;
-  // One line, for stderr as for a message box.
-  EXPECT_EQ(loaded.error.find('\n'), std::string::npos) << loaded.error;
+  // One clean line, for stderr as for a message box.
+  EXPECT_TRUE(files::isOneCleanLine(loaded.error)) << loaded.error;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadStateFiles,
