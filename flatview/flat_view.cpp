@@ -45,8 +45,9 @@ void drawSprings(const Vektor::CoordFrame &frame, const SimulationState &state,
       // boundary does not cut through the whole picture.
       const Vektor::Vector3 a = Vektor::fromFrameCoords(from.position, frame);
       const Vektor::Vector3 b = Vektor::fromFrameCoords(
-          Vektor::addVectors(from.position,
-                             physik::wrappedDelta(from, state.particles[j])),
+          Vektor::addVectors(
+              from.position,
+              physik::wrappedDelta(state, from, state.particles[j])),
           frame);
       picture.line(a.x, a.y, b.x, b.y);
     }

@@ -4,8 +4,6 @@
 
 namespace physik {
 
-static_assert(float(1 / particleMass) == standardLaws.forceToVelocity);
-
 namespace {
 
 double squaredSpeed(const Particle &p) {
@@ -16,6 +14,8 @@ double squaredSpeed(const Particle &p) {
 // The potentials of the pairs of particle i with j > i, in the step's order
 // and with its distances and its choice of laws.
 void addPairsOf(const SimulationState &state, int i, EnergySums &sums) {
+  const ForceLaws &laws = state.laws;
+  const Wrap wrap = wrapOf(laws.wrapPeriod);
   const Particle &a = state.particles[i];
   const auto &bondRow = state.bonds[i];
   const bool aShell = a.kind == shellKind;
@@ -25,15 +25,15 @@ void addPairsOf(const SimulationState &state, int i, EnergySums &sums) {
     if (!bonded && !(aShell && b.kind == shellKind))
       continue;
     const float squared =
-        offsetSquaredLength(wrappedOffset(a.position, b.position));
+        offsetSquaredLength(wrappedOffset(a.position, b.position, wrap));
     const bool attracting =
         !bonded && attracts(state.attractionMode, a.marked, b.marked);
     // Spares the root of the far pairs, which are most.
-    if (!bonded && !(squared < shellPairReachSquared(standardLaws, attracting)))
+    if (!bonded && !(squared < shellPairReachSquared(laws, attracting)))
       continue;
     const float r = pairDistance(squared);
     if (r != 0)
-      addPairPotentials(sums, bonded, attracting, squared, r);
+      addPairPotentials(sums, laws, bonded, attracting, squared, r);
   }
 }
 
@@ -43,7 +43,7 @@ double kineticEnergy(const SimulationState &state) {
   double sum = 0;
   for (int i = 1; i <= state.particleCount; ++i)
     sum += squaredSpeed(state.particles[i]);
-  return 0.5 * particleMass * sum;
+  return 0.5 * state.laws.mass * sum;
 }
 
 Energies roundedEnergies(const EnergySums &sums) {

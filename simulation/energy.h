@@ -5,15 +5,19 @@
 // run's --energies asks after every step, and there the step's own pair pass
 // forms them (stepSimulation with energies), with the same bits.
 //
+// Laws. The state's own (state.laws): the figures below are the standard
+// ones, and every potential follows the parameters it is given.
+//
 // Units. One step is one unit of time, and the step turns a force F into a
-// change of velocity 0.4 F per step (damping aside), so F = m dv/dt with the
-// mass m = 1 / 0.4 = 2.5 for every particle, of either kind. Energies are
-// then in units of the step's force times its unit of length; the figures
+// change of velocity F / m per step (damping aside, 0.4 F by default), so
+// F = m dv/dt with the mass m (laws.mass, 2.5) for every particle, of
+// either kind. Energies are then in units of the step's force times its
+// unit of length; the figures
 // do not depend on the unit of time (with 1 step = 0.01 s, velocities are
 // 100 times larger and the mass 10^4 times smaller).
 //
-// Pairs. For i < j, as the step sees them (the offset wrapped in x and y, r
-// its length rounded to a float):
+// Pairs. For i < j, as the step sees them (the offset wrapped in x and y by
+// the laws' period, r its length rounded to a float):
 // - bonded (bonds[i][j]), whatever the kinds: the spring, and nothing
 //   else;
 // - unbonded, both shell particles: the repulsion, and the attraction when
@@ -42,8 +46,6 @@
 #include "simulation/state.h"
 
 namespace physik {
-
-inline constexpr double particleMass = 2.5;
 
 struct Energies {
   float kinetic = 0;
@@ -79,9 +81,9 @@ double kineticEnergy(const SimulationState &state);
 // Pairs that are neither bonded nor two shell particles are not to be
 // passed. Pairs passed in order of index give computeEnergies' bits, and
 // pairs left out beyond reach change none.
-inline void addPairPotentials(EnergySums &sums, bool bonded, bool attracting,
-                              float squared, float r) {
-  const ForceLaws &laws = standardLaws;
+inline void addPairPotentials(EnergySums &sums, const ForceLaws &laws,
+                              bool bonded, bool attracting, float squared,
+                              float r) {
   if (bonded) {
     sums.spring += springPotential(laws.spring, r);
   } else if (squared < shellPairReachSquared(laws, attracting)) {

@@ -28,6 +28,7 @@ struct SpringLaw {
   double compressionFactor = -5;
   double damping = 0.3;
   double overall = 0.2;
+  friend bool operator==(const SpringLaw &, const SpringLaw &) = default;
 };
 
 // pi and pj are the speeds of the two particles along the offset from the
@@ -58,6 +59,8 @@ struct AttractionLaw {
   double depth = 0.5;
   float innerCut = 10;
   float cap = 5;
+  friend bool operator==(const AttractionLaw &,
+                         const AttractionLaw &) = default;
 };
 
 inline float attractionForce(const AttractionLaw &law, float r) {
@@ -94,12 +97,14 @@ constexpr bool attractionCapNeverBinds(const AttractionLaw &law) {
   return at(law.innerCut) < law.cap && at(law.range) < law.cap;
 }
 
-// Two unbonded shell particles, whatever the mode: F = slope (onset - r)
-// for plateau <= r < onset, slope below the plateau, none from the onset.
+// Two unbonded shell particles, whatever the mode: F = slope (onset - r) /
+// (onset - plateau) for plateau <= r < onset, slope below the plateau, none
+// from the onset.
 struct RepulsionLaw {
   float onset = 10;
   double slope = 0.75;
   float plateau = 9;
+  friend bool operator==(const RepulsionLaw &, const RepulsionLaw &) = default;
 };
 
 // Whether the repulsion acts at r; where it does, it replaces the
@@ -109,7 +114,10 @@ inline bool repels(const RepulsionLaw &law, float r) { return r < law.onset; }
 inline float repulsionForce(const RepulsionLaw &law, float r) {
   if (r < law.plateau)
     return float(law.slope);
-  return static_cast<float>(law.slope * (1 - (double(r) - law.plateau)));
+  // With the standard width of 1 the division is exact and changes no bit.
+  const double width = double(law.onset) - law.plateau;
+  return static_cast<float>(law.slope *
+                            (1 - (double(r) - law.plateau) / width));
 }
 
 // The slope's part runs from 0 at the onset to 1 at the plateau; the
@@ -118,19 +126,33 @@ inline double repulsionPotential(const RepulsionLaw &law, double r) {
   const double intoSlope =
       std::clamp(double(law.onset) - r, 0.0, double(law.onset) - law.plateau);
   const double intoPlateau = std::max(double(law.plateau) - r, 0.0);
-  return 0.5 * law.slope * (intoSlope * intoSlope) + law.slope * intoPlateau;
+  const double width = double(law.onset) - law.plateau;
+  return 0.5 * law.slope * (intoSlope * intoSlope) / width +
+         law.slope * intoPlateau;
 }
 
-// Every law of the step and its velocity update.
+// Every law of the step and its velocity update: the run's physical
+// parameters (parameters.h names them, with units and ranges).
 struct ForceLaws {
   SpringLaw spring;
   AttractionLaw attraction;
   RepulsionLaw repulsion;
   // Shell particles keep this part of their velocity from step to step.
   double shellDamping = 0.85;
-  // A force F changes a velocity by this times F per step.
-  float forceToVelocity = 0.4f;
+  // Of every particle, of either kind.
+  double mass = 2.5;
+  // The "Tilt" kick gives each force component a uniform value in
+  // [-strength, strength).
+  double kickStrength = 1;
+  // x and y wrap around by this period; z does not wrap.
+  float wrapPeriod = 500;
+  friend bool operator==(const ForceLaws &, const ForceLaws &) = default;
 };
+
+// A force F changes a velocity by this times F per step: 1 / mass, rounded.
+constexpr float forceToVelocity(const ForceLaws &laws) {
+  return static_cast<float>(1 / laws.mass);
+}
 
 // The force on an unbonded shell pair: the repulsion where it acts, else
 // the attraction if the pair attracts. Its potential is the sum of both
@@ -162,5 +184,6 @@ constexpr float shellPairReachSquared(const ForceLaws &laws, bool attracting) {
 inline constexpr ForceLaws standardLaws{};
 static_assert(attractionCapNeverBinds(standardLaws.attraction));
 static_assert(repulsionHidesAttraction(standardLaws));
+static_assert(forceToVelocity(standardLaws) == 0.4f);
 
 } // namespace physik

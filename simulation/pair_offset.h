@@ -1,7 +1,7 @@
 // The offset between two particles, its squared length and the distance
-// exactly as the step forms them (x and y wrapped by one period of 500,
-// every component rounded to a float), inline for the pair loops of the
-// step and of the energies, which must see the same distances.
+// exactly as the step forms them (x and y wrapped by the run's period, 500
+// by default, every component rounded to a float), inline for the pair loops of
+// the step and of the energies, which must see the same distances.
 #pragma once
 
 #include "vector/vector3.h"
@@ -10,22 +10,29 @@
 
 namespace physik {
 
-inline constexpr float wrapPeriod = 500;
-inline constexpr float wrapThreshold = 250;
+// A period and the half of it beyond which a component wraps (exact: a
+// float halves without rounding).
+struct Wrap {
+  float period;
+  float threshold;
+};
 
-inline float wrappedComponent(float d) {
+constexpr Wrap wrapOf(float period) { return {period, period * 0.5f}; }
+
+inline float wrappedComponent(float d, const Wrap &wrap) {
   const float magnitude = std::fabs(d);
-  if (magnitude > wrapThreshold) {
+  if (magnitude > wrap.threshold) {
     const double sign = d > 0 ? 1.0 : -1.0;
-    return static_cast<float>((double(wrapPeriod) - magnitude) * -sign);
+    return static_cast<float>((double(wrap.period) - magnitude) * -sign);
   }
   return d;
 }
 
 inline Vektor::Vector3 wrappedOffset(const Vektor::Vector3 &a,
-                                     const Vektor::Vector3 &b) {
-  return {wrappedComponent(static_cast<float>(double(b.x) - a.x)),
-          wrappedComponent(static_cast<float>(double(b.y) - a.y)),
+                                     const Vektor::Vector3 &b,
+                                     const Wrap &wrap) {
+  return {wrappedComponent(static_cast<float>(double(b.x) - a.x), wrap),
+          wrappedComponent(static_cast<float>(double(b.y) - a.y), wrap),
           static_cast<float>(double(b.z) - a.z)};
 }
 

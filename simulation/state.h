@@ -4,6 +4,7 @@
 // 1-based: index 0 is unused and means "none".
 #pragma once
 
+#include "simulation/force_laws.h"
 #include "simulation/host.h"
 #include "simulation/random_source.h"
 #include "vector/vector3.h"
@@ -87,6 +88,9 @@ struct SimulationState {
   std::int32_t triangleCount = 0;
   std::array<Vektor::Vector3, maxParticles + 1> forces{};
 
+  // The physical parameters the step and the energies read.
+  ForceLaws laws = standardLaws;
+
   bool paused = false;
   bool shakeRequested = false;
   AttractionMode attractionMode = AttractionMode::none;
@@ -130,6 +134,7 @@ inline void SimulationState::copyFrom(const SimulationState &from) {
   triangles = from.triangles;
   triangleCount = from.triangleCount;
   forces = from.forces;
+  laws = from.laws;
   paused = from.paused;
   shakeRequested = from.shakeRequested;
   attractionMode = from.attractionMode;
@@ -142,7 +147,7 @@ inline void SimulationState::copyFrom(const SimulationState &from) {
   random = from.random == &from.ownRandom ? &ownRandom : from.random;
 }
 // A field added to the state must be copied in copyFrom too.
-static_assert(sizeof(SimulationState) == 1447176,
+static_assert(sizeof(SimulationState) == 1447304,
               "the state's fields changed: copy them all in copyFrom");
 
 } // namespace physik

@@ -15,10 +15,19 @@ namespace {
 
 using Vektor::Vector3;
 
-constexpr const ForceLaws &laws = standardLaws;
-
-constexpr float farSquareAttracting = shellPairReachSquared(laws, true);
-constexpr float farSquareRepelling = shellPairReachSquared(laws, false);
+// The run's laws as one step reads them, with what follows from them.
+struct StepLaws {
+  explicit StepLaws(const ForceLaws &from)
+      : laws(from), wrap(wrapOf(from.wrapPeriod)),
+        farSquareAttracting(shellPairReachSquared(from, true)),
+        farSquareRepelling(shellPairReachSquared(from, false)),
+        forceToVelocity(physik::forceToVelocity(from)) {}
+  ForceLaws laws;
+  Wrap wrap;
+  float farSquareAttracting;
+  float farSquareRepelling;
+  float forceToVelocity;
+};
 
 float toFloat(double v) { return static_cast<float>(v); }
 
@@ -75,9 +84,12 @@ void resetForces(SimulationState &state) {
     Vector3 &f = state.forces[i];
     f = Vektor::nullVector;
     if (state.shakeRequested) {
-      f.x = toFloat(2.0 * state.random->nextUniform() - 1);
-      f.y = toFloat(2.0 * state.random->nextUniform() - 1);
-      f.z = toFloat(2.0 * state.random->nextUniform() - 1);
+      // A strength of 1 multiplies exactly; any valid strength is positive,
+      // so that a kick is never a negative zero.
+      const double strength = state.laws.kickStrength;
+      f.x = toFloat(strength * (2.0 * state.random->nextUniform() - 1));
+      f.y = toFloat(strength * (2.0 * state.random->nextUniform() - 1));
+      f.z = toFloat(strength * (2.0 * state.random->nextUniform() - 1));
     }
   }
   state.shakeRequested = false;
@@ -85,6 +97,7 @@ void resetForces(SimulationState &state) {
 
 // Particle i of the pair loop and what its pairs read of it.
 struct Row {
+  const StepLaws &laws;
   int i;
   const Particle &a;
   const std::array<bool, maxParticles + 1> &bonds;
@@ -106,12 +119,14 @@ struct Row {
   const bool bonded = row.bonds[j];
   if (!bonded && !(row.shell && b.kind == shellKind))
     return false;
-  const Vector3 d = wrappedOffset(row.a.position, b.position);
+  const StepLaws &laws = row.laws;
+  const Vector3 d = wrappedOffset(row.a.position, b.position, laws.wrap);
   const float squared = offsetSquaredLength(d);
   bool attracting = false;
   if (!bonded) {
     attracting = attracts(mode, row.marked, b.marked);
-    if (squared >= (attracting ? farSquareAttracting : farSquareRepelling)) {
+    if (squared >=
+        (attracting ? laws.farSquareAttracting : laws.farSquareRepelling)) {
       if (negativeZeroStored)
         applyZeroForce(row.force, state.forces[j], d);
       return false;
@@ -122,28 +137,30 @@ struct Row {
   if (r == 0)
     return false;
   if (row.energies)
-    addPairPotentials(*row.energies, bonded, attracting, squared, r);
+    addPairPotentials(*row.energies, laws.laws, bonded, attracting, squared, r);
   float f;
   if (bonded) {
     const float s = toFloat(1.0 / r);
     const float pi = projectedSpeed(row.a.velocity, d, s);
     const float pj = projectedSpeed(b.velocity, d, s);
-    f = springForce(laws.spring, r, pi, pj);
+    f = springForce(laws.laws.spring, r, pi, pj);
   } else {
-    f = shellPairForce(laws, r, attracting);
+    f = shellPairForce(laws.laws, r, attracting);
   }
   return applyPairForce(row.force, state.forces[j], d, r, f);
 }
 
 // Every pair i < j in order of i, then j: each particle's force sums its
 // pairs' forces in that order, which fixes its bits.
-void accumulatePairForces(SimulationState &state, EnergySums *energies) {
+void accumulatePairForces(SimulationState &state, const StepLaws &laws,
+                          EnergySums *energies) {
   const int n = state.particleCount;
   const AttractionMode mode = state.attractionMode;
   bool negativeZeroStored = false;
   for (int i = 1; i <= n; ++i) {
     const Particle &a = state.particles[i];
-    const Row row{i,
+    const Row row{laws,
+                  i,
                   a,
                   state.bonds[i],
                   a.kind == shellKind,
@@ -157,13 +174,14 @@ void accumulatePairForces(SimulationState &state, EnergySums *energies) {
 
 // Damping and the force's push: the new velocity and position of one
 // particle, as both passes of integrate form them.
-inline void advance(const Particle &p, const Vector3 &force, Vector3 &velocity,
+inline void advance(const StepLaws &laws, const Particle &p,
+                    const Vector3 &force, Vector3 &velocity,
                     Vector3 &position) {
   velocity = p.velocity;
   if (p.kind == shellKind) {
-    velocity.x = toFloat(velocity.x * laws.shellDamping);
-    velocity.y = toFloat(velocity.y * laws.shellDamping);
-    velocity.z = toFloat(velocity.z * laws.shellDamping);
+    velocity.x = toFloat(velocity.x * laws.laws.shellDamping);
+    velocity.y = toFloat(velocity.y * laws.laws.shellDamping);
+    velocity.z = toFloat(velocity.z * laws.laws.shellDamping);
   }
   velocity = Vektor::addVectors(
       velocity, Vektor::scaleVector(force, laws.forceToVelocity));
@@ -178,19 +196,19 @@ inline bool isFinite(const Vector3 &v) {
 // position that is not a finite number: then nothing moves and the result
 // is false. The first pass only looks, so that a failed step leaves the
 // particles as the last good step left them.
-bool integrate(SimulationState &state) {
+bool integrate(SimulationState &state, const StepLaws &laws) {
   const int n = state.particleCount;
   bool finite = true;
   for (int i = 1; i <= n; ++i) {
     Vector3 velocity, position;
-    advance(state.particles[i], state.forces[i], velocity, position);
+    advance(laws, state.particles[i], state.forces[i], velocity, position);
     finite &= isFinite(velocity) & isFinite(position);
   }
   if (!finite)
     return false;
   for (int i = 1; i <= n; ++i) {
     Particle &p = state.particles[i];
-    advance(p, state.forces[i], p.velocity, p.position);
+    advance(laws, p, state.forces[i], p.velocity, p.position);
   }
   return true;
 }
@@ -207,8 +225,9 @@ void stopOnNonFinite(SimulationState &state) {
 
 } // namespace
 
-Vector3 wrappedDelta(const Particle &a, const Particle &b) {
-  return wrappedOffset(a.position, b.position);
+Vector3 wrappedDelta(const SimulationState &state, const Particle &a,
+                     const Particle &b) {
+  return wrappedOffset(a.position, b.position, wrapOf(state.laws.wrapPeriod));
 }
 
 void requestShake(SimulationState &state) { state.shakeRequested = true; }
@@ -219,11 +238,12 @@ StepOutcome step(SimulationState &state, EnergySums *energies) {
   if (state.paused)
     return StepOutcome::paused;
   ++state.stepCount;
+  const StepLaws laws(state.laws);
   resetForces(state);
-  accumulatePairForces(state, energies);
+  accumulatePairForces(state, laws, energies);
   for (int k = 0; k <= state.histogramBins; ++k)
     state.histogram[k] = 0;
-  if (!integrate(state)) {
+  if (!integrate(state, laws)) {
     stopOnNonFinite(state);
     return StepOutcome::stoppedNonFinite;
   }

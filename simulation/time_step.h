@@ -36,8 +36,10 @@ StepOutcome stepSimulation(SimulationState &state);
 // for them, at little more than the cost of the step).
 StepOutcome stepSimulation(SimulationState &state, Energies &before);
 
-// Offset from a's position to b's, with x and y wrapped by one period of 500.
-Vektor::Vector3 wrappedDelta(const Particle &a, const Particle &b);
+// Offset from a's position to b's, with x and y wrapped by the state's
+// period.
+Vektor::Vector3 wrappedDelta(const SimulationState &state, const Particle &a,
+                             const Particle &b);
 
 // The "Tilt" action: one random kick at the next running step.
 void requestShake(SimulationState &state);

@@ -35,13 +35,13 @@ physik::Energies plainSum(const SimulationState &state) {
   const int n = state.particleCount;
   for (int i = 1; i <= n; ++i) {
     const physik::Particle &a = state.particles[i];
-    kinetic += 0.5 * physik::particleMass *
+    kinetic += 0.5 * state.laws.mass *
                (double(a.velocity.x) * a.velocity.x +
                 double(a.velocity.y) * a.velocity.y +
                 double(a.velocity.z) * a.velocity.z);
     for (int j = i + 1; j <= n; ++j) {
       const physik::Particle &b = state.particles[j];
-      const float r = Vektor::vectorLength(physik::wrappedDelta(a, b));
+      const float r = Vektor::vectorLength(physik::wrappedDelta(state, a, b));
       if (r == 0)
         continue;
       if (state.bonds[i][j]) {
@@ -232,7 +232,7 @@ TEST_P(OnePairTest, AcrossTheWrapEqualsThePlainSum) {
     EXPECT_EQ(energies.repulsion, plain.repulsion) << c.name;
     EXPECT_EQ(energies.pair, plain.pair) << c.name;
     const float r = Vektor::vectorLength(
-        physik::wrappedDelta(state->particles[1], state->particles[2]));
+        physik::wrappedDelta(*state, state->particles[1], state->particles[2]));
     EXPECT_EQ(r > 0 && r < 50, c.inReach) << c.name;
     if (c.inReach && GetParam() != physik::AttractionMode::none) {
       EXPECT_NE(plain.pair, 0) << c.name << ": the pair attracts";

@@ -33,7 +33,7 @@ TEST_P(WrappedDeltaTest, TakesOnePeriodOffXAndYButNeverZ) {
   physik::Particle a, b;
   a.position = {c.from, c.from, c.from};
   b.position = {c.to, c.to, c.to};
-  const Vector3 d = physik::wrappedDelta(a, b);
+  const Vector3 d = physik::wrappedDelta(*steptest::makeState(), a, b);
   EXPECT_EQ(d.x, c.expected);
   EXPECT_EQ(d.y, c.expected);
   EXPECT_EQ(d.z, c.to - c.from);
@@ -92,7 +92,7 @@ TEST_P(PairForceTest, MagnitudeAlongTheOffsetEqualAndOpposite) {
   state->attractionMode = c.mode;
 
   const Vector3 d =
-      physik::wrappedDelta(state->particles[a], state->particles[b]);
+      physik::wrappedDelta(*state, state->particles[a], state->particles[b]);
   physik::stepSimulation(*state);
 
   const Vector3 &fa = state->forces[a];
