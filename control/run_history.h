@@ -53,8 +53,8 @@ public:
   // Just before a running step.
   void recordStep(const physik::SimulationState &state);
   // Just before a user action changes the state. `whole` false for an
-  // action that changes only the pending kick, the attraction mode or the
-  // marks.
+  // action that changes only the pending kick, the attraction mode, the
+  // marks or the laws.
   void recordAction(const physik::SimulationState &state,
                     const WindowNumbers &window, bool whole = true);
 

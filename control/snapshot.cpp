@@ -24,6 +24,7 @@ void takeSnapshot(const physik::SimulationState &state,
   snapshot.particleCount = n;
   snapshot.shakeRequested = state.shakeRequested;
   snapshot.attractionMode = state.attractionMode;
+  snapshot.laws = state.laws;
   snapshot.window = window;
   if (!whole) {
     snapshot.marks.resize(std::size_t(n));
@@ -54,6 +55,7 @@ void restoreSnapshot(const Snapshot &snapshot, physik::SimulationState &state,
                      WindowNumbers &window) {
   state.shakeRequested = snapshot.shakeRequested;
   state.attractionMode = snapshot.attractionMode;
+  state.laws = snapshot.laws;
   window = snapshot.window;
   if (!snapshot.whole) {
     // Taken with the particles the state has now (the history puts entries

@@ -1,6 +1,7 @@
 // The whole simulation state as a value, for undo, redo and reset: what a
 // user action may change (particles, springs, triangles, flags, counters,
-// the random generator), and the numbers the window holds about it.
+// the physical parameters, the random generator), and the numbers the window
+// holds about it.
 #pragma once
 
 #include "simulation/state.h"
@@ -28,7 +29,7 @@ struct WindowNumbers {
 // (the rest is always zero), the live triangles and forces.
 struct Snapshot {
   // The whole state, or only what a small action changes (the pending kick,
-  // the attraction mode, the marks) and the window's numbers.
+  // the attraction mode, the marks, the laws) and the window's numbers.
   bool whole = true;
   std::int32_t particleCount = 0;
   std::vector<physik::Particle> particles; // slots 1..particles.size()
@@ -42,6 +43,8 @@ struct Snapshot {
   std::int64_t stepCount = 0;
   std::int32_t histogramBins = 0;
   physik::ShellSize shellSize{};
+  // Kept in every snapshot: an action that sets the laws is a small one.
+  physik::ForceLaws laws;
   // Kept on the heap, and only in whole snapshots: it is 5 kB.
   std::unique_ptr<std::mt19937> random;
   // The marks of the live particles, in snapshots that are not whole.
@@ -50,7 +53,7 @@ struct Snapshot {
 };
 
 // Reuses the snapshot's storage. `whole` false keeps only the pending kick,
-// the attraction mode, the marks and the window's numbers.
+// the attraction mode, the marks, the laws and the window's numbers.
 void takeSnapshot(const physik::SimulationState &state,
                   const WindowNumbers &window, Snapshot &snapshot,
                   bool whole = true);

@@ -6,6 +6,7 @@
 #include "run/renumbering.h"
 #include "simulation/builder.h"
 #include "simulation/nearest.h"
+#include "simulation/parameters.h"
 #include "simulation/removal.h"
 #include "simulation/shell_generator.h"
 
@@ -243,6 +244,16 @@ void Run::setAttractionMode(physik::AttractionMode mode) {
   recordAction(false);
   sim_->attractionMode = mode;
   numbers_.attractionCaption = static_cast<std::int32_t>(mode);
+}
+
+std::string Run::setLaws(const physik::ForceLaws &laws) {
+  if (const auto invalid = physik::validateLaws(laws))
+    return invalid->message;
+  if (laws == sim_->laws)
+    return {};
+  recordAction(false);
+  sim_->laws = laws;
+  return {};
 }
 
 // ---- Files

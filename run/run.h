@@ -138,6 +138,10 @@ public:
   // not fit.
   bool newShellRun(physik::ShellSize size);
   void setAttractionMode(physik::AttractionMode mode);
+  // The physical parameters the next step runs with. A set that cannot run
+  // (physik::validateLaws) changes nothing and returns the one-line reason;
+  // otherwise "" (the same laws again are no action).
+  std::string setLaws(const physik::ForceLaws &laws);
   // The actions between these are one entry in the history (one mouse
   // press). One that changes the shape of the assembly comes first.
   void beginActionGroup();
@@ -204,7 +208,7 @@ private:
   // Removes a live particle; the held numbers follow.
   void removeKeepingNumbers(std::int32_t number);
   // Just before an action changes the state; `whole` false for one that
-  // changes only the pending kick, the attraction mode or marks.
+  // changes only the pending kick, the attraction mode, marks or laws.
   void recordAction(bool whole);
   void changed() { ++revision_; }
 

@@ -4,6 +4,7 @@
 #include "files/state_file.h"
 #include "run/renumbering.h"
 #include "run/run.h"
+#include "simulation/parameters.h"
 #include "tests/support/recording_messages.h"
 #include "tests/support/sample_runs.h"
 #include "tests/support/scratch_folder.h"
@@ -13,6 +14,7 @@
 
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <random>
 #include <sstream>
 
@@ -64,6 +66,13 @@ const ActionCase actionCases[] = {
     {"SetAttractionMode",
      [](run::Run &r) {
        r.setAttractionMode(physik::AttractionMode::markedPairs);
+     }},
+    {"SetLaws",
+     [](run::Run &r) {
+       physik::ForceLaws laws = r.state().laws;
+       laws.spring.compressionFactor = -8;
+       laws.attraction.depth = 0.25;
+       EXPECT_EQ(r.setLaws(laws), "");
      }},
     // One mouse press: a removal, then the partners of the pointed particle
     // marked, as one entry.
@@ -159,6 +168,46 @@ TEST_F(RunTest, ActionsThatWouldChangeNothingAreNotKept) {
   EXPECT_TRUE(run.markPartners(partnered));
   EXPECT_FALSE(run.markPartners(partnered)); // all marked already
   EXPECT_EQ(run.history().actionsBack(), 2);
+}
+
+// Laws that cannot run are refused with the table's reason, changing
+// nothing; the same laws again are no action.
+TEST_F(RunTest, SetLawsRefusesASetThatCannotRunAndKeepsNoSameLaws) {
+  ASSERT_NO_FATAL_FAILURE(steps(5));
+  const auto before = stateBits(run.state());
+  const std::uint64_t revision = run.revision();
+  physik::ForceLaws bad = run.state().laws;
+  bad.wrapPeriod = 60; // not more than twice the attraction's range
+  const auto reason = physik::validateLaws(bad);
+  ASSERT_TRUE(reason.has_value());
+  EXPECT_EQ(run.setLaws(bad), reason->message);
+  EXPECT_EQ(run.setLaws(run.state().laws), "");
+  EXPECT_EQ(stateBits(run.state()), before);
+  EXPECT_EQ(run.revision(), revision);
+  EXPECT_EQ(run.history().actionsBack(), 0);
+}
+
+// The laws set apply from the next step on, as if the state had always
+// had them; a reset goes back to the laws the run started with.
+TEST_F(RunTest, SetLawsAppliesAtTheNextStepAndResetGivesTheStartLawsBack) {
+  physik::ForceLaws laws = run.state().laws;
+  laws.mass = 4;
+  laws.spring.restLength = 40;
+  auto direct = std::make_unique<physik::SimulationState>();
+  direct->copyFrom(run.state());
+  direct->laws = laws;
+  direct->paused = false;
+  ASSERT_EQ(run.setLaws(laws), "");
+  ASSERT_NO_FATAL_FAILURE(steps(12));
+  for (int k = 1; k <= 12; ++k) {
+    if (k % 9 == 0)
+      physik::requestShake(*direct);
+    ASSERT_EQ(physik::stepSimulation(*direct), physik::StepOutcome::stepped);
+  }
+  direct->paused = run.state().paused;
+  EXPECT_EQ(stateBits(run.state()), stateBits(*direct));
+  run.reset();
+  EXPECT_EQ(run.state().laws, physik::standardLaws);
 }
 
 TEST_F(RunTest, RemovingTheLastParticleLeavesNothingToDraw) {

@@ -4,6 +4,7 @@
 // generator included.
 #pragma once
 
+#include "simulation/parameters.h"
 #include "simulation/state.h"
 #include "vector/vector3.h"
 
@@ -40,8 +41,9 @@ inline void addBits(std::vector<std::uint32_t> &out, const Vektor::Vector3 &v) {
   out.insert(out.end(), {bits(v.x), bits(v.y), bits(v.z)});
 }
 
-// Every value of the state that a step or an action may change, as bits, and
-// the random generator's whole state: equal lists are equal states.
+// Every value of the state that a step or an action may change, as bits, the
+// physical parameters and the random generator's whole state: equal lists
+// are equal states.
 inline std::vector<std::uint32_t> stateBits(const physik::SimulationState &s) {
   std::vector<std::uint32_t> out;
   out.push_back(std::uint32_t(s.particleCount));
@@ -65,6 +67,10 @@ inline std::vector<std::uint32_t> stateBits(const physik::SimulationState &s) {
               std::uint32_t(s.stepCount), std::uint32_t(s.stepCount >> 32),
               std::uint32_t(s.paused), std::uint32_t(s.shellSize.h),
               std::uint32_t(s.shellSize.k)});
+  for (const physik::Parameter &p : physik::parameters()) {
+    const auto v = std::bit_cast<std::uint64_t>(p.get(s.laws));
+    out.insert(out.end(), {std::uint32_t(v), std::uint32_t(v >> 32)});
+  }
   std::ostringstream random;
   random << s.ownRandomSource().engine();
   for (char c : random.str())
