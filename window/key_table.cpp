@@ -27,6 +27,7 @@ std::span<const KeyCommand> keyCommands() {
       {"F1", "help", &F::toggleHelp},
       {"F2", "information", &F::toggleInfo},
       {"F3", "energy plot window", &F::toggleEnergyPlotWindow},
+      {"F4", "parameters window", &F::toggleParametersWindow},
       {"Ctrl+S", "save the run", &F::saveRun},
       {"Ctrl+Shift+S", "save the run as", &F::saveRunAs},
       {"Ctrl+O", "open a run", &F::openRun},

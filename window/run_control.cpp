@@ -10,15 +10,21 @@
 #include "window/energy_plot_window.h"
 #include "window/file_actions.h"
 #include "window/key_commands.h"
+#include "window/parameters_window.h"
+#include "window/shortcuts_first.h"
 #include "window/view_movie.h"
 #include "window/view_picture.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -47,16 +53,20 @@ int springCount(const physik::SimulationState &sim) {
 
 } // namespace
 
+void SimulationForm::addKeyAction(QWidget &window, const KeyCommand &command) {
+  auto *action = new QAction(QString::fromUtf8(command.description), &window);
+  action->setShortcut(QKeySequence(QString::fromLatin1(command.keys)));
+  // Anywhere in the window; a focused text box keeps its own editing keys,
+  // since it claims them before any shortcut.
+  action->setShortcutContext(Qt::WindowShortcut);
+  const auto run = command.run;
+  connect(action, &QAction::triggered, this, [this, run] { (this->*run)(); });
+  window.addAction(action);
+}
+
 void SimulationForm::createKeyActions() {
   for (const KeyCommand &command : keyCommands()) {
-    auto *action = new QAction(QString::fromUtf8(command.description), this);
-    action->setShortcut(QKeySequence(QString::fromLatin1(command.keys)));
-    // Anywhere in the window; a focused text box keeps its own editing keys,
-    // since it claims them before any shortcut.
-    action->setShortcutContext(Qt::WindowShortcut);
-    const auto run = command.run;
-    connect(action, &QAction::triggered, this, [this, run] { (this->*run)(); });
-    addAction(action);
+    addKeyAction(*this, command);
     if (command.control == nullptr)
       continue;
     if (auto *control =
@@ -64,6 +74,28 @@ void SimulationForm::createKeyActions() {
       control->setToolTip(QStringLiteral("%1 (%2)").arg(
           capitalised(command.description), keyText(command.keys)));
   }
+}
+
+void SimulationForm::addKeysTo(QWidget &window,
+                               std::initializer_list<std::string_view> keys) {
+  for (const KeyCommand &command : keyCommands())
+    if (std::find(keys.begin(), keys.end(), command.keys) != keys.end())
+      addKeyAction(window, command);
+  // Its text boxes leave these keys to the shortcuts.
+  auto *first = new ShortcutsFirst(window);
+  for (QAbstractSpinBox *box : window.findChildren<QAbstractSpinBox *>())
+    box->installEventFilter(first);
+}
+
+void SimulationForm::createParametersWindow() {
+  parametersWindow = new ParametersWindow(this, run_);
+  // F4 closes it again; undo and redo work from it too, since its edits are
+  // actions of the run.
+  addKeysTo(*parametersWindow, {"F4", "Ctrl+Z", "Ctrl+Shift+Z"});
+  connect(parametersWindow, &ParametersWindow::lawsChanged, this, [this] {
+    fileActions_->noteChange();
+    refreshPanels(true);
+  });
 }
 
 void SimulationForm::setTimeSource(const control::TimeSource &time) {
@@ -95,6 +127,7 @@ void SimulationForm::showRestored() {
   fileActions_->noteChange();
   fileActions_->followHistory();
   showAttractionCaption();
+  parametersWindow->follow();
   // The scene is built in either view, so that the pick names the particles
   // of the state now shown.
   drawAsAfterStep(true);
@@ -205,6 +238,10 @@ void SimulationForm::toggleEnergyPlotWindow() {
   energyPlot->follow(run_.state());
 }
 
+void SimulationForm::toggleParametersWindow() {
+  ::toggleParametersWindow(*parametersWindow);
+}
+
 void SimulationForm::toggleInfo() {
   infoPanel_.setShown(!infoPanel_.shown());
   refreshPanels(true);
@@ -257,6 +294,7 @@ QStringList SimulationForm::infoLines() const {
                .arg(static_cast<int>(sim.attractionMode))
         << QStringLiteral("field of view %1\u00b0").arg(gl_.fovY, 0, 'f', 0)
         << QStringLiteral("palette %1").arg(colourSchemeName());
+  lines << parameterInfoLines(sim.laws);
   return lines;
 }
 

@@ -4,6 +4,7 @@
 #include "display/scene_items.h"
 #include "flatview/flat_view.h"
 #include "window/file_actions.h"
+#include "window/parameters_window.h"
 #include "window/simulation_form.h"
 #include "window/view_movie.h"
 #include "window/view_picture.h"
@@ -35,6 +36,7 @@ void SimulationForm::showOpenedRun() {
   glBasic::setProjection(gl_, gestures_.fieldOfView, view.nearPlane,
                          view::startUpFarPlane);
   showAttractionCaption();
+  parametersWindow->follow();
 
   // Show the opened run now, also while paused: the scene's points and the
   // flat view's name the new particles from here on, for the pick as for

@@ -13,6 +13,7 @@
 #include "window/axis_picturebox.h"
 #include "window/energy_plot_window.h"
 #include "window/file_actions.h"
+#include "window/parameters_window.h"
 #include "window/particle_removal.h"
 #include "window/shortcuts_first.h"
 #include "window/view_movie.h"
@@ -60,6 +61,7 @@ SimulationForm::SimulationForm(physik::Messages &messages, QWidget *parent)
   scene_->overlays = &frameOverlays_;
   energyPlot = new EnergyPlotWindow(this, messages_);
   addEnergyPlotCloseKey(*energyPlot);
+  createParametersWindow();
 }
 
 SimulationForm::~SimulationForm() = default;
@@ -328,6 +330,7 @@ void SimulationForm::tick() {
                     : physik::StepOutcome::paused;
   drawChosenView(outcome);
   energyPlot->follow(run_.state());
+  parametersWindow->follow();
   pickUnderPointer();
   drawGauge();
   if (!threeD)

@@ -29,11 +29,14 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <string_view>
 
 class AxisPicturebox;
 class FileActions;
 class EnergyPlotWindow;
+class ParametersWindow;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -146,6 +149,7 @@ public:
   void toggleHelp();
   void toggleInfo();
   void toggleEnergyPlotWindow();
+  void toggleParametersWindow();
   void quit();
 
   // The wall clock the run control reads; it must outlive the window.
@@ -191,6 +195,12 @@ private:
   void createControls();
   void connectHandlers();
   void createKeyActions();
+  // A line of the key table as a shortcut of `window`.
+  void addKeyAction(QWidget &window, const KeyCommand &command);
+  // The key table's lines for `keys` as shortcuts of `window` too (another
+  // top-level window), winning over its text boxes.
+  void addKeysTo(QWidget &window, std::initializer_list<std::string_view> keys);
+  void createParametersWindow();
   void startUp();
   void keepStartUp();
   void drawScene();
@@ -238,6 +248,8 @@ private:
   QTimer *timer;
   // The energy plot, its own window (F3).
   EnergyPlotWindow *energyPlot;
+  // The physical parameters, their own window (F4).
+  ParametersWindow *parametersWindow;
 
   GestureFields gestures_;
   physik::Messages &messages_;
