@@ -9,12 +9,13 @@ int signOf(double d) { return (d > 0) - (d < 0); }
 } // namespace
 
 void orbitCamera(ViewState &state, const Vektor::Vector3 &target,
-                 const Vektor::Vector3 &vertical, float down, float right) {
+                 const Vektor::Vector3 &vertical, float down, float right,
+                 float eyeDistance) {
   Vektor::CoordFrame &camera = state.cameraFrame;
   camera = Vektor::rotateFrame(camera, target, camera.ex, down);
   camera = Vektor::rotateFrame(camera, target, vertical, right);
   camera = Vektor::normalizeFrame(camera);
-  camera.origin = Vektor::pointAlong(target, camera.ez, -orbitEyeDistance);
+  camera.origin = Vektor::pointAlong(target, camera.ez, -eyeDistance);
   lookAt(state, camera.origin, target, camera.ey);
 }
 

@@ -17,10 +17,11 @@ inline constexpr float zoomFar = 10000;
 
 // Turns the camera about `target`: by `down` degrees about its own right
 // axis, then by `right` degrees about `vertical`; then renormalises it,
-// puts the eye orbitEyeDistance back from the target along the viewing
+// puts the eye `eyeDistance` back from the target along the viewing
 // direction and looks at the target.
 void orbitCamera(ViewState &state, const Vektor::Vector3 &target,
-                 const Vektor::Vector3 &vertical, float down, float right);
+                 const Vektor::Vector3 &vertical, float down, float right,
+                 float eyeDistance = orbitEyeDistance);
 
 // The field of view held between narrowestView and widestView.
 float clampedFieldOfView(float degrees);

@@ -134,8 +134,8 @@ public:
   void cycleAttractionMode();
   // A new run: the shell of `size` (as a start with that size builds it)
   // in place of the running assembly, paused, as one action, with the views'
-  // camera framing it. Returns false (nothing done) for a size that does
-  // not fit.
+  // camera framing it; the physical parameters stay as they are. Returns false
+  // (nothing done) for a size that does not fit.
   bool newShellRun(physik::ShellSize size);
   void setAttractionMode(physik::AttractionMode mode);
   // The physical parameters the next step runs with. A set that cannot run

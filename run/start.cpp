@@ -32,8 +32,10 @@ std::unique_ptr<physik::SimulationState> shellState(physik::ShellSize size) {
 void putShellInPlace(physik::SimulationState &sim, physik::ShellSize size,
                      control::WindowNumbers &numbers) {
   control::Snapshot shell;
+  const physik::ForceLaws laws = sim.laws;
   control::takeSnapshot(*shellState(size), control::WindowNumbers{}, shell);
   control::restoreSnapshot(shell, sim, numbers);
+  sim.laws = laws;
   sim.paused = true;
 }
 

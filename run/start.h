@@ -35,8 +35,10 @@ std::unique_ptr<physik::SimulationState> shellState(physik::ShellSize size);
 
 // Puts the shell of a size that fits, as shellState builds it, in place of
 // the assembly in `sim`: everything a whole snapshot keeps (particles,
-// springs, triangles, counters, random generator, attraction mode, size),
-// paused; the held numbers name nothing, as at start-up.
+// springs, triangles, counters, random generator, attraction mode, size)
+// but the physical parameters, which stay the run's (a period raised for a
+// large shell stays raised); paused; the held numbers name nothing, as at
+// start-up.
 void putShellInPlace(physik::SimulationState &sim, physik::ShellSize size,
                      control::WindowNumbers &numbers);
 

@@ -14,6 +14,7 @@ std::span<const KeyCommand> keyCommands() {
       {"Ctrl+R", "reset to how the run started (file, or seed and mode)",
        &F::reset},
       {"Home", "start-up view", &F::homeView},
+      {"N", "new run from a shell size", &F::chooseShell},
       {"-", "slower", &F::slower},
       {"=", "faster", &F::faster},
       {"T", "kick every particle once", &F::tiltButton_Click, "tiltButton"},

@@ -7,6 +7,7 @@
 #include "display/overlay_line.h"
 #include "display/render_state.h"
 #include "flatview/flat_view.h"
+#include "run/start.h"
 #include "simulation/nearest.h"
 #include "window/axis_picturebox.h"
 #include "window/particle_removal.h"
@@ -140,11 +141,16 @@ void SimulationForm::anzeigePicture_MouseMove(MouseButtons button,
     return;
   if (shift == ModifierKeys::none) {
     // Orbit, one degree per pixel: down tilts about the camera's right
-    // axis, right turns about the world's vertical.
+    // axis, right turns about the world's vertical. A shell that reaches
+    // farther than the start-up assembly is orbited as much farther out as
+    // Home frames it.
+    const double scale = run::homeDistanceScale(sim);
     glBasic::orbitCamera(
         gl_, g.lookTarget, sim.unitFrame.ez,
         static_cast<float>(static_cast<double>(y) - g.lastMouseY),
-        static_cast<float>(static_cast<double>(x) - g.lastMouseX));
+        static_cast<float>(static_cast<double>(x) - g.lastMouseX),
+        scale > 1 ? static_cast<float>(glBasic::orbitEyeDistance * scale)
+                  : glBasic::orbitEyeDistance);
   } else if (shift == ModifierKeys::shift) {
     // One degree per event, however far the pointer went: up narrows.
     g.fieldOfView = glBasic::zoomFieldOfView(

@@ -11,6 +11,8 @@
 #include "window/file_actions.h"
 #include "window/key_commands.h"
 #include "window/parameters_window.h"
+#include "window/shell_chooser.h"
+#include "window/shell_lines.h"
 #include "window/shortcuts_first.h"
 #include "window/view_movie.h"
 #include "window/view_picture.h"
@@ -186,11 +188,32 @@ void SimulationForm::redo() {
 }
 
 void SimulationForm::homeView() {
-  setCamera(startUpCamera_);
+  const physik::SimulationState &sim = run_.state();
+  setCamera(sim.shellSize == physik::ShellSize{} ? startUpCamera_
+                                                 : run::homeCameraFrame(sim));
   // The projection as start-up left it (its near plane is not the zoom's).
   gestures_.fieldOfView = view::startUpFieldOfView;
   glBasic::setProjection(gl_, view::startUpFieldOfView, view::startUpNearPlane,
                          view::startUpFarPlane);
+}
+
+void SimulationForm::chooseShell() {
+  const std::optional<physik::ShellSize> size =
+      askShell_ ? askShell_() : askForShellSize(this, run_.state().shellSize);
+  // The dialog held the clock up.
+  clockStale_ = true;
+  if (size)
+    newShellRun(*size);
+}
+
+bool SimulationForm::newShellRun(physik::ShellSize size) {
+  if (!run_.newShellRun(size))
+    return false;
+  StatusText->clear();
+  homeView();
+  rates_.clear();
+  showRestored();
+  return true;
 }
 
 void SimulationForm::reset() {
@@ -290,6 +313,7 @@ QStringList SimulationForm::infoLines() const {
         << QStringLiteral("particles %1").arg(sim.particleCount)
         << QStringLiteral("springs %1").arg(springCount(sim))
         << QStringLiteral("triangles %1").arg(sim.triangleCount)
+        << shellInfoLines(sim)
         << QStringLiteral("attraction mode %1")
                .arg(static_cast<int>(sim.attractionMode))
         << QStringLiteral("field of view %1\u00b0").arg(gl_.fovY, 0, 'f', 0)

@@ -29,8 +29,10 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 class AxisPicturebox;
@@ -142,7 +144,20 @@ public:
   void undo();
   void redo();
   void reset();
+  // The start-up camera and projection; a shell of the family is framed
+  // whole (run::homeCameraFrame), so the start-up assembly keeps the
+  // start-up camera exactly.
   void homeView();
+  // N: asks for a shell size (the chooser of window/shell_chooser.h) and
+  // starts a new run from it.
+  void chooseShell();
+  // What chooseShell asks; none = cancelled. Tests put their answer here.
+  using ShellAsker = std::function<std::optional<physik::ShellSize>()>;
+  void setShellAsker(ShellAsker asker) { askShell_ = std::move(asker); }
+  // A new run from the shell of `size` as one undoable action of the run,
+  // shown at once and framed as Home frames it. Returns false (nothing
+  // done) for a size that does not fit.
+  bool newShellRun(physik::ShellSize size);
   void slower();
   void faster();
   void switchView();
@@ -280,6 +295,7 @@ private:
   ogl::FrameOverlays frameOverlays_;
   std::int64_t panelsRefreshed_ = 0;
   QSettings *preferences_ = nullptr;
+  ShellAsker askShell_;
 
   // Tests and benchmarks set the views up through it.
   friend struct FormInternals;

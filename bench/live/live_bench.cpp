@@ -28,6 +28,7 @@
 #include "display/render_state.h"
 #include "display/scene_build.h"
 #include "flatview/flat_view.h"
+#include "run/start.h"
 #include "tests/support/form_internals.h"
 #include "tests/support/recording_messages.h"
 #include "window/axis_picturebox.h"
@@ -196,7 +197,8 @@ enum Case {
   fullHd = 1,
   zoomedIn = 2,
   pausedDefault = 3,
-  withEnergyPlot = 4
+  withEnergyPlot = 4,
+  largestShell = 5
 };
 
 void setUpCase(SimulationForm &form, int which) {
@@ -204,8 +206,15 @@ void setUpCase(SimulationForm &form, int which) {
     form.resize(1920, 1080);
 }
 
-// After start-up: the zoom, the pointer over the assembly, the run.
+// After start-up: the largest shell, the zoom, the pointer over the
+// assembly, the run.
 void startCase(SimulationForm &form, int which) {
+  if (which == largestShell) {
+    // As --shell 5,1 starts it: 932 particles, framed by the start views.
+    run::StartOptions start;
+    start.shell = physik::ShellSize{5, 1};
+    form.applyStart(run::readStart(start));
+  }
   if (which == zoomedIn) {
     // What the zoom gesture leaves at its narrowest.
     form.setFieldOfView(10);
@@ -348,7 +357,7 @@ void liveTick(benchmark::State &state) {
 BENCHMARK(liveTick)
     ->ArgNames({"case", "staged"})
     ->ArgsProduct({{defaultSize, fullHd, zoomedIn, pausedDefault,
-                    withEnergyPlot},
+                    withEnergyPlot, largestShell},
                    {0, 1}})
     ->Iterations(1)
     ->UseManualTime()
@@ -373,7 +382,7 @@ int main(int argc, char **argv) {
     return 1;
   std::printf("cases: 0 default size, 1 1920 x 1080, 2 field of view 10, "
               "3 default size paused, 4 default size with the energy plot "
-              "open\n");
+              "open, 5 default size with the shell (5, 1) of 932 particles\n");
   if (slowFrameSeconds > 0)
     std::printf("every tick takes at least %.0f ms\n", slowFrameSeconds * 1000);
   benchmark::RunSpecifiedBenchmarks();

@@ -18,13 +18,23 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+
+// The read-out of the distance between two particles, as the window shows
+// it.
+inline QString distanceText(const physik::SimulationState &sim, int a, int b) {
+  const float d = Vektor::vectorLength(Vektor::vectorFromTo(
+      sim.particles[a].position, sim.particles[b].position));
+  return QLocale().toString(static_cast<double>(d), 'g', 7);
+}
 
 class MouseTest : public testing::Test {
 protected:
@@ -76,6 +86,18 @@ protected:
       if (onScreen(i).z < onScreen(front).z)
         front = i;
     return front;
+  }
+
+  // A particle more than 40 pixels from `particle` on the screen that the
+  // pick finds under the pointer there; 0 when there is none.
+  int pickableAwayFrom(int particle) {
+    const Vektor::Vector3 f = onScreen(particle);
+    for (int i = 1; i <= sim().particleCount; ++i) {
+      const Vektor::Vector3 p = onScreen(i);
+      if (std::hypot(p.x - f.x, p.y - f.y) > 40 && pickAt(at(p)) == i)
+        return i;
+    }
+    return 0;
   }
 
   // Moves the pointer to `where` and ticks, so that the pick looks there.

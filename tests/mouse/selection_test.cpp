@@ -12,16 +12,6 @@
 #include <cmath>
 #include <vector>
 
-namespace {
-
-QString distanceText(const physik::SimulationState &sim, int a, int b) {
-  const float d = Vektor::vectorLength(Vektor::vectorFromTo(
-      sim.particles[a].position, sim.particles[b].position));
-  return QLocale().toString(static_cast<double>(d), 'g', 7);
-}
-
-} // namespace
-
 TEST_F(MouseTest, LeftPressOnAParticleSelectsIt) {
   const int front = frontParticle();
   const QPointF there = at(onScreen(front));
@@ -53,14 +43,7 @@ TEST_F(MouseTest, MovingOverAnotherParticleShowsTheirDistance) {
   EXPECT_TRUE(
       testsupport::child<QLineEdit>(*form, "StatusText")->text().isEmpty());
 
-  // Another particle, away from the first on the screen.
-  int other = 0;
-  for (int i = 1; i <= sim().particleCount && other == 0; ++i) {
-    const Vektor::Vector3 p = onScreen(i);
-    const Vektor::Vector3 f = onScreen(front);
-    if (std::hypot(p.x - f.x, p.y - f.y) > 40 && pickAt(at(p)) == i)
-      other = i;
-  }
+  const int other = pickableAwayFrom(front);
   ASSERT_NE(other, 0);
   // The last pick found the selected particle; the pointer goes straight
   // onto the other without a tick between: the distance is the other's.

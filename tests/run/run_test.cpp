@@ -328,6 +328,24 @@ TEST_F(RunTest, NewShellRunIsTheShellAStartBuildsAndAFittingSizeOnly) {
   EXPECT_EQ(stateBits(run.state()), before);
 }
 
+// A new shell runs with the run's parameters (a period raised for a large
+// shell stays raised); undone, the old run comes back with its own.
+TEST_F(RunTest, NewShellRunKeepsTheParameters) {
+  physik::ForceLaws wider = run.state().laws;
+  wider.wrapPeriod = 1000;
+  ASSERT_EQ(run.setLaws(wider), "");
+  const auto before = stateBits(run.state());
+  ASSERT_TRUE(run.newShellRun({5, 1}));
+  EXPECT_EQ(run.state().laws.wrapPeriod, 1000.0f);
+  auto shell = run::shellState({5, 1});
+  shell->laws = wider;
+  EXPECT_EQ(stateBits(run.state()), stateBits(*shell));
+  ASSERT_TRUE(run.undo());
+  EXPECT_EQ(stateBits(run.state()), before);
+  ASSERT_TRUE(run.undo());
+  EXPECT_EQ(run.state().laws.wrapPeriod, 500.0f);
+}
+
 // The seed and the mode of a start apply to the start-up assembly, and a
 // reset goes back to that start, the random generator included.
 TEST_F(RunTest, StartWithSeedAndModeIsWhatAResetGoesBackTo) {

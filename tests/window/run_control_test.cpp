@@ -283,6 +283,11 @@ std::vector<KeyCase> keyCases() {
          t.release({100, 80}, Qt::RightButton);
        },
        [](T &t) { return t.form->gestures().fieldOfView == 80.0f; }},
+      {"N", Qt::Key_N, Qt::NoModifier,
+       [](T &t) {
+         t.form->setShellAsker([] { return physik::ShellSize{2, 1}; });
+       },
+       [](T &t) { return t.sim().particleCount == 212; }},
       {"Minus", Qt::Key_Minus, Qt::NoModifier, nothing,
        [](T &t) { return t.form->clock().speedPercent() == 50; }},
       {"Equal", Qt::Key_Equal, Qt::NoModifier,

@@ -1,0 +1,74 @@
+#include "window/shell_chooser.h"
+
+#include "simulation/shell_generator.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// A chiral size has a mirror image of its own: h and k both non-zero and
+// different.
+bool chiral(physik::ShellSize size) {
+  return size.h != 0 && size.k != 0 && size.h != size.k;
+}
+
+} // namespace
+
+QString shellSizeLine(physik::ShellSize size) {
+  QString line = QStringLiteral("T = %1   (%2, %3)   %4 particles")
+                     .arg(physik::triangulationNumber(size))
+                     .arg(size.h)
+                     .arg(size.k)
+                     .arg(physik::shellParticleCount(size));
+  if (chiral(size))
+    line += QStringLiteral("   chiral");
+  return line;
+}
+
+ShellChooser::ShellChooser(physik::ShellSize current, QWidget *parent)
+    : QDialog(parent), list_(new QListWidget(this)) {
+  setWindowTitle(QStringLiteral("New run"));
+  list_->setObjectName(QStringLiteral("shellSizes"));
+  int row = 0;
+  for (const physik::ShellSize size : physik::shellSizesThatFit()) {
+    auto *item = new QListWidgetItem(shellSizeLine(size), list_);
+    item->setData(Qt::UserRole, QPoint(size.h, size.k));
+    if (size == current)
+      row = list_->count() - 1;
+  }
+  list_->setCurrentRow(row);
+
+  auto *buttons = new QDialogButtonBox(
+      QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(list_, &QListWidget::itemActivated, this, &QDialog::accept);
+
+  auto *layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel(
+      QStringLiteral("A new run from a shell of the icosahedral family "
+                     "(Ctrl+Z gives the run back):"),
+      this));
+  layout->addWidget(list_);
+  layout->addWidget(buttons);
+  list_->setMinimumWidth(list_->sizeHintForColumn(0) + 40);
+}
+
+std::optional<physik::ShellSize> ShellChooser::chosenSize() const {
+  const QListWidgetItem *item = list_->currentItem();
+  if (item == nullptr)
+    return std::nullopt;
+  const QPoint hk = item->data(Qt::UserRole).toPoint();
+  return physik::ShellSize{hk.x(), hk.y()};
+}
+
+std::optional<physik::ShellSize> askForShellSize(QWidget *parent,
+                                                 physik::ShellSize current) {
+  ShellChooser chooser(current, parent);
+  if (chooser.exec() != QDialog::Accepted)
+    return std::nullopt;
+  return chooser.chosenSize();
+}
