@@ -6,8 +6,10 @@
 #include "run/start.h"
 #include "simulation/shell_generator.h"
 #include "tests/support/form_controls.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/shell_sizes.h"
 #include "tests/support/state_bits.h"
+#include "window/file_actions.h"
 #include "window/shell_chooser.h"
 
 #include <QLineEdit>
@@ -79,7 +81,7 @@ TEST_F(ShellView, InformationNamesTheSizeAndWarnsNearTheWrapAround) {
 // Home after the camera was orbited and zoomed: the whole shell on show,
 // from the camera the start views give it. An orbit keeps the eye as far
 // out, so the shell stays on show.
-TEST_F(ShellView, HomeFramesTheWholeShellAndAnOrbitKeepsItInFront) {
+TEST_F(ShellView, HomeFramesTheWholeShellAndAnOrbitKeepsItOnShow) {
   press({200, 200}, Qt::RightButton);
   move({260, 170}, Qt::RightButton);
   ASSERT_NO_FATAL_FAILURE(expectEveryParticleInView());
@@ -156,6 +158,26 @@ TEST_F(ShellView, FlatViewAndGaugeWork) {
   const float before = flat.flatFrame.ex.y;
   dragOnGauge({67, 13}, Qt::LeftButton);
   EXPECT_NE(flat.flatFrame.ex.y, before);
+}
+
+// A saved shell opened again in place of another run: its size in the
+// information, and Home frames it.
+TEST_F(ShellView, SavedShellOpensWithItsSizeAndHomeFramesIt) {
+  testsupport::child<QPushButton>(*form, "pauseButton")->click();
+  for (int k = 0; k < 3; ++k)
+    form->tick();
+  testsupport::child<QPushButton>(*form, "pauseButton")->click();
+  const auto saved = stateBits(sim());
+  const QString path = QString::fromStdString(testsupport::scratchFolder() +
+                                              "window_shell_5_1.json");
+  ASSERT_TRUE(form->fileActions().saveTo(path));
+  ASSERT_TRUE(form->newShellRun({2, 0}));
+  ASSERT_TRUE(form->fileActions().openFrom(path));
+  EXPECT_EQ(stateBits(sim()), saved);
+  EXPECT_TRUE(form->infoLines().contains("shell 5,1 (T = 31)"));
+  form->homeView();
+  EXPECT_TRUE(sameBits(form->camera(), run::homeCameraFrame(sim())));
+  expectEveryParticleInView();
 }
 
 // From the start-up assembly: N's new run is one action; undone, the
