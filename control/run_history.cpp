@@ -122,8 +122,8 @@ void RunHistory::recordStep(const physik::SimulationState &state) {
       dropOldestStep();
 
   const int slot = stepSlot(stepCount_);
-  steps_[std::size_t(slot)] = {state.stepCount, state.shakeRequested, n,
-                               kicked};
+  steps_[std::size_t(slot)] = {state.stepCount, state.shakeRequested, n, kicked,
+                               state.pull};
   Vektor::Vector3 *v = vectorsOf(slot);
   for (int i = 1; i <= n; ++i) {
     v[i - 1] = state.particles[i].position;
@@ -176,6 +176,7 @@ void RunHistory::exchangeStep(int slot, physik::SimulationState &state) {
   }
   std::swap(kept.stepCount, state.stepCount);
   std::swap(kept.shakeRequested, state.shakeRequested);
+  std::swap(kept.pull, state.pull);
 }
 
 void RunHistory::exchangeKick(int slot, physik::SimulationState &state) {

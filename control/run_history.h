@@ -1,12 +1,13 @@
 // The history of the run: the last steps and the last user actions, in the
 // order they happened, to go back and forth through.
 //
-// A step keeps only what a step changes (positions, velocities, forces, the
-// step count, the pending kick and, when the step drew a kick from it, the
-// random generator); an action keeps the whole state before it (actions may
-// change the shape of the assembly). Going back exchanges the kept values
-// with the live ones, so the same entry then holds what going forward again
-// puts back: a step back and a step forward give the state bit for bit.
+// A step keeps only what a step changes or reads beside the particles
+// (positions, velocities, forces, the step count, the pending kick, the pull
+// and, when the step drew a kick from it, the random generator); an action
+// keeps the whole state before it (actions may change the shape of the
+// assembly). Going back exchanges the kept values with the live ones, so the
+// same entry then holds what going forward again puts back: a step back and a
+// step forward give the state bit for bit.
 //
 // - Step back undoes the newest step, with the actions after it.
 // - Step forward redoes the next step, with the actions that follow it;
@@ -54,7 +55,7 @@ public:
   void recordStep(const physik::SimulationState &state);
   // Just before a user action changes the state. `whole` false for an
   // action that changes only the pending kick, the attraction mode, the
-  // marks or the laws.
+  // marks, the laws, the pins or the pull.
   void recordAction(const physik::SimulationState &state,
                     const WindowNumbers &window, bool whole = true);
 
@@ -63,6 +64,10 @@ public:
   bool stepForward(physik::SimulationState &state, WindowNumbers &window);
   bool undo(physik::SimulationState &state, WindowNumbers &window);
   bool redo(physik::SimulationState &state, WindowNumbers &window);
+
+  // Drops everything ahead: the live state has been changed in a way the
+  // entries ahead did not start from (a drag moved the pull's anchor).
+  void forgetAhead() { dropAhead(); }
 
   int stepsBack() const { return stepsApplied_; }
   int stepsAhead() const { return stepCount_ - stepsApplied_; }
@@ -79,6 +84,8 @@ private:
     decltype(physik::SimulationState::shakeRequested) shakeRequested{};
     std::int32_t particleCount = 0;
     bool kicked = false;
+    // The pull the step pulled with: a drag moves it between steps.
+    physik::Pull pull{};
   };
 
   Entry &entryAt(int k) { return entries_[(entryHead_ + k) % entryCapacity_]; }

@@ -25,11 +25,15 @@ void takeSnapshot(const physik::SimulationState &state,
   snapshot.shakeRequested = state.shakeRequested;
   snapshot.attractionMode = state.attractionMode;
   snapshot.laws = state.laws;
+  snapshot.pull = state.pull;
   snapshot.window = window;
   if (!whole) {
     snapshot.marks.resize(std::size_t(n));
-    for (int i = 1; i <= n; ++i)
-      snapshot.marks[std::size_t(i - 1)] = state.particles[i].marked ? 1 : 0;
+    for (int i = 1; i <= n; ++i) {
+      const physik::Particle &p = state.particles[i];
+      snapshot.marks[std::size_t(i - 1)] = static_cast<std::uint8_t>(
+          (p.marked ? markBit : 0) | (p.pinned ? pinBit : 0));
+    }
     return;
   }
   const int used = lastUsedSlot(state);
@@ -56,14 +60,18 @@ void restoreSnapshot(const Snapshot &snapshot, physik::SimulationState &state,
   state.shakeRequested = snapshot.shakeRequested;
   state.attractionMode = snapshot.attractionMode;
   state.laws = snapshot.laws;
+  state.pull = snapshot.pull;
   window = snapshot.window;
   if (!snapshot.whole) {
     // Taken with the particles the state has now (the history puts entries
     // back in order).
     const int n = std::min<int>(state.particleCount,
                                 static_cast<int>(snapshot.marks.size()));
-    for (int i = 1; i <= n; ++i)
-      state.particles[i].marked = snapshot.marks[std::size_t(i - 1)] != 0;
+    for (int i = 1; i <= n; ++i) {
+      const std::uint8_t flags = snapshot.marks[std::size_t(i - 1)];
+      state.particles[i].marked = (flags & markBit) != 0;
+      state.particles[i].pinned = (flags & pinBit) != 0;
+    }
     return;
   }
   const int before = lastUsedSlot(state);

@@ -1,7 +1,7 @@
 // The whole simulation state as a value, for undo, redo and reset: what a
 // user action may change (particles, springs, triangles, flags, counters,
-// the physical parameters, the random generator), and the numbers the window
-// holds about it.
+// the physical parameters, the pull, the random generator), and the numbers
+// the window holds about it.
 #pragma once
 
 #include "simulation/state.h"
@@ -29,7 +29,8 @@ struct WindowNumbers {
 // (the rest is always zero), the live triangles and forces.
 struct Snapshot {
   // The whole state, or only what a small action changes (the pending kick,
-  // the attraction mode, the marks, the laws) and the window's numbers.
+  // the attraction mode, the marks, the laws, the pins, the pull) and the
+  // window's numbers.
   bool whole = true;
   std::int32_t particleCount = 0;
   std::vector<physik::Particle> particles; // slots 1..particles.size()
@@ -40,6 +41,7 @@ struct Snapshot {
   std::vector<Vektor::Vector3> forces;
   decltype(physik::SimulationState::shakeRequested) shakeRequested{};
   decltype(physik::SimulationState::attractionMode) attractionMode{};
+  physik::Pull pull{};
   std::int64_t stepCount = 0;
   std::int32_t histogramBins = 0;
   physik::ShellSize shellSize{};
@@ -47,13 +49,18 @@ struct Snapshot {
   physik::ForceLaws laws;
   // Kept on the heap, and only in whole snapshots: it is 5 kB.
   std::unique_ptr<std::mt19937> random;
-  // The marks of the live particles, in snapshots that are not whole.
+  // The marks and the pins of the live particles, in snapshots that are not
+  // whole (markBit and pinBit).
   std::vector<std::uint8_t> marks;
   WindowNumbers window;
 };
 
+inline constexpr std::uint8_t markBit = 1;
+inline constexpr std::uint8_t pinBit = 2;
+
 // Reuses the snapshot's storage. `whole` false keeps only the pending kick,
-// the attraction mode, the marks, the laws and the window's numbers.
+// the attraction mode, the marks, the laws, the pins, the pull and the
+// window's numbers.
 void takeSnapshot(const physik::SimulationState &state,
                   const WindowNumbers &window, Snapshot &snapshot,
                   bool whole = true);

@@ -10,6 +10,7 @@
 #include "simulation/removal.h"
 #include "simulation/shell_generator.h"
 
+#include <cmath>
 #include <utility>
 
 namespace run {
@@ -18,6 +19,10 @@ namespace {
 
 bool names(const physik::SimulationState &sim, std::int32_t particle) {
   return particle > 0 && particle <= sim.particleCount;
+}
+
+bool isFinite(const Vektor::Vector3 &v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
 bool marksSomething(const physik::SimulationState &sim, std::int32_t around) {
@@ -254,6 +259,46 @@ std::string Run::setLaws(const physik::ForceLaws &laws) {
   recordAction(false);
   sim_->laws = laws;
   return {};
+}
+
+bool Run::setPinned(std::int32_t number, bool pinned) {
+  if (!names(*sim_, number))
+    return false;
+  if (sim_->particles[number].pinned != pinned) {
+    recordAction(false);
+    sim_->particles[number].pinned = pinned;
+  }
+  return true;
+}
+
+bool Run::togglePin(std::int32_t number) {
+  return names(*sim_, number) &&
+         setPinned(number, !sim_->particles[number].pinned);
+}
+
+bool Run::beginPull(std::int32_t number, const Vektor::Vector3 &anchor) {
+  if (!names(*sim_, number) || !isFinite(anchor))
+    return false;
+  recordAction(false);
+  sim_->pull = {true, number, anchor, sim_->particles[number].position};
+  return true;
+}
+
+void Run::movePull(const Vektor::Vector3 &anchor) {
+  if (!physik::pulling(*sim_) || !isFinite(anchor) ||
+      sim_->pull.anchor == anchor)
+    return;
+  history_.forgetAhead();
+  sim_->pull.anchor = anchor;
+  changed();
+}
+
+void Run::endPull() {
+  if (!sim_->pull.active)
+    return;
+  history_.forgetAhead();
+  sim_->pull = physik::Pull{};
+  changed();
 }
 
 // ---- Files

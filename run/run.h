@@ -142,6 +142,26 @@ public:
   // (physik::validateLaws) changes nothing and returns the one-line reason;
   // otherwise "" (the same laws again are no action).
   std::string setLaws(const physik::ForceLaws &laws);
+  // Pins or unpins particle `number` (see physik::Particle::pinned); an
+  // action only when it changes the pin. Returns false (nothing done) when
+  // it names no live particle.
+  bool setPinned(std::int32_t number, bool pinned);
+  bool togglePin(std::int32_t number);
+
+  // ---- The pull: one drag, from its begin through its moves to its end,
+  // is one action in the history; the history's steps keep the anchor
+  // each step pulled toward, so going back and forth through a drag is
+  // exact. Moving or ending the pull forgets what was ahead in the history.
+
+  // Starts pulling particle `number` toward `anchor` (a pull already on is
+  // let go first, within the same action). Returns false (nothing done)
+  // when it names no live particle or the anchor is not finite.
+  bool beginPull(std::int32_t number, const Vektor::Vector3 &anchor);
+  // The running pull's new anchor; nothing without a pull or for an anchor
+  // that is not finite.
+  void movePull(const Vektor::Vector3 &anchor);
+  // Lets go; nothing without a pull.
+  void endPull();
   // The actions between these are one entry in the history (one mouse
   // press). One that changes the shape of the assembly comes first.
   void beginActionGroup();

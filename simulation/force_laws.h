@@ -146,6 +146,11 @@ struct ForceLaws {
   double kickStrength = 1;
   // x and y wrap around by this period; z does not wrap.
   float wrapPeriod = 500;
+  // The force per unit of distance of the spring a user pulls a particle
+  // by (simulation/pull.h): a drag of one shell radius moves the pulled
+  // particle well out of the shell's surface while its springs stay within
+  // a fraction of their rest length.
+  double pullStiffness = 0.05;
   friend bool operator==(const ForceLaws &, const ForceLaws &) = default;
 };
 

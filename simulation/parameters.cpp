@@ -105,6 +105,10 @@ const std::array table{
     Parameter{"space.period", "Space", "Wrap period", "length",
               "x and y wrap around by this period.", 20, 100000,
               field<&F::wrapPeriod>()},
+    Parameter{"pull.stiffness", "Pull", "Stiffness", "force/length",
+              "The force per length between a pulled particle and the point "
+              "it is pulled toward.",
+              0, 2, field<&F::pullStiffness>()},
 };
 
 // The parts one after another (appended, which GCC 12's -Wrestrict does

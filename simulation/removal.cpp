@@ -67,6 +67,11 @@ void removeParticle(SimulationState &state, int index) {
     state.particles[i] = state.particles[i + 1];
   state.particleCount = count - 1;
   removeFromTriangles(state, index);
+  // The pull lets go of a removed particle and follows the renumbering.
+  Pull &pull = state.pull;
+  if (pull.active && pull.particle == index)
+    pull = Pull{};
+  pull.particle = renumbered(pull.particle, index);
 }
 
 } // namespace physik

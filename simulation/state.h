@@ -6,6 +6,7 @@
 
 #include "simulation/force_laws.h"
 #include "simulation/host.h"
+#include "simulation/pull.h"
 #include "simulation/random_source.h"
 #include "vector/vector3.h"
 
@@ -53,6 +54,9 @@ struct Particle {
   bool duplicate = false;
   // Marked as a spring partner of a particle picked by a right press.
   bool marked = false;
+  // Held in place: the step keeps its position and its velocity at 0, and
+  // still forms the forces on it.
+  bool pinned = false;
 };
 
 // Whether two unbonded shell particles with these marks attract each other.
@@ -90,6 +94,9 @@ struct SimulationState {
 
   // The physical parameters the step and the energies read.
   ForceLaws laws = standardLaws;
+  // The pulling spring the user holds a particle by, if any; part of the
+  // step's input, like the pending kick.
+  Pull pull{};
 
   bool paused = false;
   bool shakeRequested = false;
@@ -135,6 +142,7 @@ inline void SimulationState::copyFrom(const SimulationState &from) {
   triangleCount = from.triangleCount;
   forces = from.forces;
   laws = from.laws;
+  pull = from.pull;
   paused = from.paused;
   shakeRequested = from.shakeRequested;
   attractionMode = from.attractionMode;
@@ -147,7 +155,7 @@ inline void SimulationState::copyFrom(const SimulationState &from) {
   random = from.random == &from.ownRandom ? &ownRandom : from.random;
 }
 // A field added to the state must be copied in copyFrom too.
-static_assert(sizeof(SimulationState) == 1447304,
+static_assert(sizeof(SimulationState) == 1447344,
               "the state's fields changed: copy them all in copyFrom");
 
 } // namespace physik

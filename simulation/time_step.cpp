@@ -3,6 +3,7 @@
 #include "simulation/energy.h"
 #include "simulation/force_laws.h"
 #include "simulation/pair_offset.h"
+#include "simulation/pull.h"
 
 #include <array>
 #include <bit>
@@ -172,11 +173,28 @@ void accumulatePairForces(SimulationState &state, const StepLaws &laws,
   }
 }
 
+// The pulling spring's force joins the pairs' forces on its particle.
+void addPullForce(SimulationState &state) {
+  if (!pulling(state))
+    return;
+  const Vector3 pull = pullForce(state);
+  Vector3 &f = state.forces[state.pull.particle];
+  f.x = toFloat(double(f.x) + pull.x);
+  f.y = toFloat(double(f.y) + pull.y);
+  f.z = toFloat(double(f.z) + pull.z);
+}
+
 // Damping and the force's push: the new velocity and position of one
-// particle, as both passes of integrate form them.
+// particle, as both passes of integrate form them. A pinned particle stays
+// where it is, at rest, whatever the force on it.
 inline void advance(const StepLaws &laws, const Particle &p,
                     const Vector3 &force, Vector3 &velocity,
                     Vector3 &position) {
+  if (p.pinned) {
+    velocity = Vektor::nullVector;
+    position = p.position;
+    return;
+  }
   velocity = p.velocity;
   if (p.kind == shellKind) {
     velocity.x = toFloat(velocity.x * laws.laws.shellDamping);
@@ -241,6 +259,7 @@ StepOutcome step(SimulationState &state, EnergySums *energies) {
   const StepLaws laws(state.laws);
   resetForces(state);
   accumulatePairForces(state, laws, energies);
+  addPullForce(state);
   for (int k = 0; k <= state.histogramBins; ++k)
     state.histogram[k] = 0;
   if (!integrate(state, laws)) {

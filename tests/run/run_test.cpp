@@ -74,6 +74,12 @@ const ActionCase actionCases[] = {
        laws.attraction.depth = 0.25;
        EXPECT_EQ(r.setLaws(laws), "");
      }},
+    {"TogglePin", [](run::Run &r) { EXPECT_TRUE(r.togglePin(partnered)); }},
+    {"BeginAndMovePull",
+     [](run::Run &r) {
+       EXPECT_TRUE(r.beginPull(partnered, {10, 20, 30}));
+       r.movePull({15, 20, 30});
+     }},
     // One mouse press: a removal, then the partners of the pointed particle
     // marked, as one entry.
     {"RemoveAndMarkAsOneGroup",

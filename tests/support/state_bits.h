@@ -28,7 +28,8 @@ inline bool sameBits(const Vektor::Vector3 &a, const Vektor::Vector3 &b) {
 
 inline bool sameBits(const physik::Particle &a, const physik::Particle &b) {
   return sameBits(a.position, b.position) && sameBits(a.velocity, b.velocity) &&
-         a.kind == b.kind && a.duplicate == b.duplicate && a.marked == b.marked;
+         a.kind == b.kind && a.duplicate == b.duplicate &&
+         a.marked == b.marked && a.pinned == b.pinned;
 }
 inline bool sameBits(const Vektor::CoordFrame &a, const Vektor::CoordFrame &b) {
   return sameBits(a.origin, b.origin) && sameBits(a.ex, b.ex) &&
@@ -52,7 +53,7 @@ inline std::vector<std::uint32_t> stateBits(const physik::SimulationState &s) {
     addBits(out, p.position);
     addBits(out, p.velocity);
     out.insert(out.end(), {std::uint32_t(p.kind), std::uint32_t(p.duplicate),
-                           std::uint32_t(p.marked)});
+                           std::uint32_t(p.marked), std::uint32_t(p.pinned)});
     addBits(out, s.forces[i]);
     for (int j = 1; j <= s.particleCount; ++j)
       out.push_back(std::uint32_t(s.bonds[i][j]));
@@ -71,6 +72,10 @@ inline std::vector<std::uint32_t> stateBits(const physik::SimulationState &s) {
     const auto v = std::bit_cast<std::uint64_t>(p.get(s.laws));
     out.insert(out.end(), {std::uint32_t(v), std::uint32_t(v >> 32)});
   }
+  out.insert(out.end(),
+             {std::uint32_t(s.pull.active), std::uint32_t(s.pull.particle)});
+  addBits(out, s.pull.anchor);
+  addBits(out, s.pull.start);
   std::ostringstream random;
   random << s.ownRandomSource().engine();
   for (char c : random.str())
