@@ -296,9 +296,9 @@ void SimulationForm::Form_Resize() {
 void SimulationForm::timer_Timer() { tick(); }
 
 void SimulationForm::tick() {
-  // The program's only modal windows are its message boxes. One holds the
-  // ticks until it is closed: its event loop would otherwise run them inside
-  // the handler that showed it (Qt itself only keeps a timer from firing
+  // A modal window (a message box, a file dialog, the shell chooser) holds
+  // the ticks until it is closed: its event loop would otherwise run them
+  // inside the handler that showed it (Qt itself only keeps a timer from firing
   // inside its own timeout). The time it stays open is not caught up.
   if (QApplication::activeModalWidget() != nullptr) {
     clockStale_ = true;
