@@ -3,6 +3,7 @@
 #include "simulation/shell_generator.h"
 
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QListWidget>
 #include <QVBoxLayout>
@@ -18,8 +19,9 @@ bool chiral(physik::ShellSize size) {
 } // namespace
 
 QString shellSizeLine(physik::ShellSize size) {
+  // T to two places, so that the lines' columns align in a fixed font.
   QString line = QStringLiteral("T = %1   (%2, %3)   %4 particles")
-                     .arg(physik::triangulationNumber(size))
+                     .arg(physik::triangulationNumber(size), 2)
                      .arg(size.h)
                      .arg(size.k)
                      .arg(physik::shellParticleCount(size));
@@ -32,6 +34,7 @@ ShellChooser::ShellChooser(physik::ShellSize current, QWidget *parent)
     : QDialog(parent), list_(new QListWidget(this)) {
   setWindowTitle(QStringLiteral("New run"));
   list_->setObjectName(QStringLiteral("shellSizes"));
+  list_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   int row = 0;
   for (const physik::ShellSize size : physik::shellSizesThatFit()) {
     auto *item = new QListWidgetItem(shellSizeLine(size), list_);
@@ -54,7 +57,10 @@ ShellChooser::ShellChooser(physik::ShellSize current, QWidget *parent)
       this));
   layout->addWidget(list_);
   layout->addWidget(buttons);
-  list_->setMinimumWidth(list_->sizeHintForColumn(0) + 40);
+  // Every size on show at once, without scrolling.
+  list_->setMinimumSize(list_->sizeHintForColumn(0) + 40,
+                        list_->sizeHintForRow(0) * list_->count() +
+                            2 * list_->frameWidth() + 4);
 }
 
 std::optional<physik::ShellSize> ShellChooser::chosenSize() const {

@@ -12,7 +12,8 @@
 
 class QListWidget;
 
-// "T = 31   (5, 1)   932 particles   chiral".
+// "T = 31   (5, 1)   932 particles   chiral", "T =  9   (3, 0)   272
+// particles".
 QString shellSizeLine(physik::ShellSize size);
 
 // The dialog: a list of physik::shellSizesThatFit() in that order, `current`
