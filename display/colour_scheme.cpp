@@ -40,4 +40,12 @@ Rgb springColour(double length) {
                    0.5 + (length - springScaleMiddle) / springScaleSpan);
 }
 
+Rgb pinMarkerColour(ColourScheme scheme) {
+  return scheme == ColourScheme::standard ? Rgb{0, 1, 1} : Rgb{1, 1, 0};
+}
+
+Rgb pullLineColour(ColourScheme scheme) {
+  return scheme == ColourScheme::standard ? Rgb{1, 0, 1} : Rgb{0, 1, 0};
+}
+
 } // namespace ogl

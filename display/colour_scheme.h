@@ -46,5 +46,15 @@ Rgb springColour(double length);
 // in colours that neither map has.
 inline constexpr Rgb pickedColour{1, 1, 1};
 inline constexpr Rgb markedColour{0.6f, 0.6f, 0.6f};
+// A pinned particle keeps its own colour inside a square of lines: the
+// square's shape tells it from every other particle to any eye, and its
+// colour is one that no spring of the scheme takes, also for red-green
+// colour blindness (cyan in the standard scheme, whose springs are green to
+// yellow; yellow in the safe ones, whose springs run blue, grey, red). The
+// pull's line, from the pulled particle to the pointer, has a colour of its
+// own beside the springs and the square (magenta; green in the safe
+// schemes).
+Rgb pinMarkerColour(ColourScheme scheme);
+Rgb pullLineColour(ColourScheme scheme);
 
 } // namespace ogl

@@ -169,4 +169,9 @@ Vektor::Vector3 projectPoint(const ViewState &state, const Vektor::Vector3 &p) {
       static_cast<float>(winZ)};
 }
 
+view::Perspective perspectiveOf(const ViewState &state) {
+  return {state.fovY, state.aspect, static_cast<double>(state.logicalWidth),
+          static_cast<double>(state.logicalHeight)};
+}
+
 } // namespace glBasic

@@ -7,6 +7,7 @@
 #include "display/gl_surface.h"
 #include "simulation/host.h"
 #include "vector/vector3.h"
+#include "view/pointer_plane.h"
 
 #include <array>
 #include <cstdint>
@@ -75,5 +76,7 @@ Vektor::Vector3 unprojectPoint(const ViewState &state,
 // (0, 0, 0) when the point has no place in the window (it lies in the
 // eye's plane).
 Vektor::Vector3 projectPoint(const ViewState &state, const Vektor::Vector3 &p);
+// The perspective of the last setProjection over the view's logical size.
+view::Perspective perspectiveOf(const ViewState &state);
 
 } // namespace glBasic

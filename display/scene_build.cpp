@@ -2,6 +2,7 @@
 
 #include "display/colour_scheme.h"
 #include "display/frame_memory.h"
+#include "simulation/pull.h"
 
 namespace ogl {
 
@@ -104,6 +105,43 @@ void addTriangles(SceneState &state, const physik::SimulationState &sim) {
   }
 }
 
+// A drawn line between two new vertex-only points, in `colour`.
+void addPaintedLine(SceneState &state, const Vector3 &from, const Vector3 &to,
+                    const Rgb &colour) {
+  const std::int32_t pa = addPoint(state, from, vertexOnly, blue, 0);
+  const std::int32_t pb = addPoint(state, to, vertexOnly, blue, 0);
+  const std::int32_t n = addLine(state, pa, pb, drawn, green, 0);
+  if (n != 0)
+    paintWith(state.records.lines.at[n].look.paint, colour);
+}
+
+void addPinMarkers(SceneState &state, const Vektor::CoordFrame &camera,
+                   const physik::SimulationState &sim) {
+  const Vector3 right = Vektor::scaleVector(camera.ex, pinMarkerHalfSide);
+  const Vector3 up = Vektor::scaleVector(camera.ey, pinMarkerHalfSide);
+  const Vector3 left = Vektor::negateVector(right);
+  const Vector3 down = Vektor::negateVector(up);
+  for (std::int32_t i = 1; i <= sim.particleCount; ++i) {
+    if (!sim.particles[i].pinned)
+      continue;
+    const Vector3 &centre = sim.particles[i].position;
+    const Vector3 corners[4] = {Vektor::addThree(centre, left, down),
+                                Vektor::addThree(centre, right, down),
+                                Vektor::addThree(centre, right, up),
+                                Vektor::addThree(centre, left, up)};
+    for (int k = 0; k < 4; ++k)
+      addPaintedLine(state, corners[k], corners[(k + 1) % 4],
+                     pinMarkerColour(state.colourScheme));
+  }
+}
+
+void addPullLine(SceneState &state, const physik::SimulationState &sim) {
+  if (!physik::pulling(sim))
+    return;
+  addPaintedLine(state, sim.particles[sim.pull.particle].position,
+                 sim.pull.anchor, pullLineColour(state.colourScheme));
+}
+
 } // namespace
 
 void buildScene(SceneState &state, const Vektor::CoordFrame &camera,
@@ -114,6 +152,8 @@ void buildScene(SceneState &state, const Vektor::CoordFrame &camera,
   addParticlePoints(state, camera, sim, pointed, minDepth, maxDepth);
   addBonds(state, sim, pointed);
   addTriangles(state, sim);
+  addPinMarkers(state, camera, sim);
+  addPullLine(state, sim);
 
   // Nothing nearer than the nearest particle is fogged; beyond 53 % of the
   // depth span everything takes the background's colour.

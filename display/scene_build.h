@@ -9,9 +9,16 @@
 
 namespace ogl {
 
+// Half the side of a pinned particle's square, in world units (a spring at
+// rest is 45 long).
+inline constexpr float pinMarkerHalfSide = 6;
+
 // `camera` is the camera frame the fog's depths are measured in; the
 // particle `pointed` (0: none) and its springs to higher numbers are drawn
-// red.
+// red. After the particles, springs and triangles come a square facing the
+// camera about each pinned particle and the pull's line from its particle to
+// its anchor: without pins and pull the records are exactly those of a
+// state that knows neither.
 void buildScene(SceneState &state, const Vektor::CoordFrame &camera,
                 const physik::SimulationState &sim, std::int32_t pointed);
 

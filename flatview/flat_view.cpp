@@ -1,6 +1,7 @@
 #include "flatview/flat_view.h"
 
 #include "simulation/nearest.h"
+#include "simulation/pull.h"
 #include "simulation/time_step.h"
 #include "view/start_view.h"
 
@@ -18,8 +19,15 @@ constexpr Rgb boxColour{0, 0, 0};
 constexpr Rgb xAxisColour{255, 0, 0};
 constexpr Rgb yAxisColour{0, 0, 255};
 constexpr Rgb zAxisColour{0, 255, 0};
+// A pinned particle's circle sits in a square of this colour, and the
+// pull's line runs from its particle to its anchor in the other: on the
+// white picture both stand out from the grey circles and black springs to
+// any eye, the square by its shape.
+constexpr Rgb pinSquareColour{0, 0, 255};
+constexpr Rgb pullLineColour{255, 0, 255};
 
 constexpr double particleRadius = 7.5;
+constexpr double pinSquareHalfSide = particleRadius + 3;
 constexpr double stripLeft = 4;
 constexpr double stripBaseline = 205;
 constexpr int scaleMarkStep = 20;
@@ -70,6 +78,30 @@ void drawParticles(FlatView &view, const SimulationState &state,
     if (fitsCircleCentre(cx) && fitsCircleCentre(cy))
       picture.circle(cx, cy, particleRadius, particleGrey);
   }
+}
+
+void drawPinsAndPull(const Vektor::CoordFrame &frame,
+                     const SimulationState &state, Picture &picture) {
+  for (int i = 1; i <= state.particleCount; ++i) {
+    if (!state.particles[i].pinned)
+      continue;
+    const Vektor::Vector3 p =
+        Vektor::fromFrameCoords(state.particles[i].position, frame);
+    const double left = double(p.x) - pinSquareHalfSide;
+    const double right = double(p.x) + pinSquareHalfSide;
+    const double top = double(p.y) - pinSquareHalfSide;
+    const double bottom = double(p.y) + pinSquareHalfSide;
+    picture.line(left, top, right, top, pinSquareColour);
+    picture.line(right, top, right, bottom, pinSquareColour);
+    picture.line(right, bottom, left, bottom, pinSquareColour);
+    picture.line(left, bottom, left, top, pinSquareColour);
+  }
+  if (!physik::pulling(state))
+    return;
+  const Vektor::Vector3 from = Vektor::fromFrameCoords(
+      state.particles[state.pull.particle].position, frame);
+  const Vektor::Vector3 to = Vektor::fromFrameCoords(state.pull.anchor, frame);
+  picture.line(from.x, from.y, to.x, to.y, pullLineColour);
 }
 
 void drawHistogramStrip(const SimulationState &state, Picture &picture) {
@@ -130,6 +162,7 @@ void drawFlatView(FlatView &view, const SimulationState &state,
   picture.printNumber(static_cast<double>(state.stepCount));
   drawSprings(view.flatFrame, state, picture);
   drawParticles(view, state, picture);
+  drawPinsAndPull(view.flatFrame, state, picture);
   drawHistogramStrip(state, picture);
   drawWrapBox(view.flatFrame, picture);
 }

@@ -45,8 +45,9 @@ struct FlatView {
 void initFlatView(FlatView &view, const Vektor::CoordFrame &unitFrame,
                   Picture *picture);
 
-// Counters, springs, particle circles, histogram strip with scale, and the
-// wrap box's two faces; records where each particle was drawn.
+// Counters, springs, particle circles, the squares of pinned particles and
+// the pull's line, histogram strip with scale, and the wrap box's two
+// faces; records where each particle was drawn.
 void drawFlatView(FlatView &view, const physik::SimulationState &sim,
                   Picture &picture);
 

@@ -7,8 +7,11 @@
 #include "display/colour_scheme.h"
 #include "simulation/builder.h"
 
+#include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <tuple>
+#include <vector>
 
 namespace ogl {
 
@@ -213,6 +216,61 @@ TEST(StandardForceScale, FallsShortForRedGreenColourBlindness) {
     EXPECT_LT(testsupport::ciede2000(testsupport::seenAs(low, vision),
                                      testsupport::seenAs(high, vision)),
               15);
+  }
+}
+
+// Every colour a spring can take in a scheme: its length's map over the
+// whole range, and the pick's colour.
+std::vector<ogl::Rgb> springColours(ColourScheme scheme) {
+  std::vector<ogl::Rgb> colours;
+  for (int k = 0; k <= 32; ++k) {
+    const double t = k / 32.0;
+    if (scheme == ColourScheme::standard) {
+      colours.push_back({0, float(t), 0});
+      colours.push_back({1, float(t), 0});
+    } else {
+      colours.push_back(ogl::mapColour(ogl::springMap(), t));
+    }
+  }
+  if (scheme != ColourScheme::standard)
+    colours.push_back(ogl::pickedColour);
+  return colours;
+}
+
+std::array<int, 3> eightBit(const ogl::Rgb &c) {
+  return {int(std::lround(c.red * 255)), int(std::lround(c.green * 255)),
+          int(std::lround(c.blue * 255))};
+}
+
+// The pin's square and the pull's line are lines among the springs. To
+// these eyes the square's colour differs clearly from every spring's, and
+// the pull's from every spring's; to normal eyes the two differ from each
+// other.
+TEST(PinAndPullColours, StandApartFromTheSpringsOfTheirScheme) {
+  for (const ColourScheme scheme : ogl::colourSchemes) {
+    SCOPED_TRACE(nameOf(scheme));
+    const std::array<int, 3> pin = eightBit(ogl::pinMarkerColour(scheme));
+    const std::array<int, 3> pull = eightBit(ogl::pullLineColour(scheme));
+    EXPECT_GE(testsupport::ciede2000(testsupport::seenAs(pin, Vision::normal),
+                                     testsupport::seenAs(pull, Vision::normal)),
+              20);
+    for (const Vision vision :
+         {Vision::normal, Vision::deuteranopia, Vision::protanopia}) {
+      SCOPED_TRACE(::testing::PrintToString(vision));
+      double nearestToPin = 100, nearestToPull = 100;
+      for (const ogl::Rgb &spring : springColours(scheme)) {
+        const testsupport::Lab seen =
+            testsupport::seenAs(eightBit(spring), vision);
+        nearestToPin = std::min(
+            nearestToPin,
+            testsupport::ciede2000(testsupport::seenAs(pin, vision), seen));
+        nearestToPull = std::min(
+            nearestToPull,
+            testsupport::ciede2000(testsupport::seenAs(pull, vision), seen));
+      }
+      EXPECT_GE(nearestToPin, 15);
+      EXPECT_GE(nearestToPull, 10);
+    }
   }
 }
 

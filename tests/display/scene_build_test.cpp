@@ -1,9 +1,12 @@
 // Turning the simulation state into coloured scene items and fog.
 #include "tests/support/gl_fixture.h"
 
+#include "display/colour_scheme.h"
 #include "simulation/builder.h"
 
 #include <GL/gl.h>
+
+#include <cmath>
 
 namespace {
 
@@ -192,6 +195,94 @@ TEST_F(SceneBuildTest, TheStartUpAssemblyGivesEveryParticleBondAndTriangle) {
   EXPECT_EQ(r.drawnTriangles.count, 240);
   EXPECT_EQ(r.triangles.at[r.triangles.count].look.name, 1240);
   EXPECT_TRUE(messages.shown.empty());
+}
+
+ogl::Rgba opaque(const ogl::Rgb &c) { return {c.red, c.green, c.blue, 1}; }
+
+// Under every scheme: after the springs come a square facing the camera
+// about each pinned particle and the pull's line, in their own colours, and
+// the particles keep theirs.
+TEST_F(SceneBuildTest, PinnedParticlesGetASquareAndThePullALineInEveryScheme) {
+  for (const ogl::ColourScheme scheme : ogl::colourSchemes) {
+    SCOPED_TRACE(ogl::schemeName(scheme));
+    sim->particleCount = 0;
+    sim->triangleCount = 0;
+    addParticle({0, 0, 0});
+    addParticle({40, 0, 0});
+    addParticle({0, 0, 40});
+    addParticle({-40, 10, 0});
+    bond(1, 2);
+    addTriangle(1, 2, 3);
+    ogl::setColourScheme(*scene, scheme);
+    ogl::buildScene(*scene, gl.cameraFrame, *sim, 0);
+    const ogl::SceneRecords plain = scene->records;
+
+    sim->particles[2].pinned = true;
+    sim->particles[4].pinned = true;
+    sim->pull = {true, 3, {5, -20, 60}, {0, 0, 40}};
+    ogl::buildScene(*scene, gl.cameraFrame, *sim, 0);
+    const ogl::SceneRecords &r = scene->records;
+    ASSERT_EQ(r.lines.count, plain.lines.count + 2 * 4 + 1);
+    EXPECT_EQ(r.triangles.count, plain.triangles.count);
+    for (std::int32_t i = 1; i <= 4; ++i)
+      EXPECT_EQ(r.points.at[i].look, plain.points.at[i].look);
+    EXPECT_EQ(r.lines.at[1].look, plain.lines.at[1].look);
+
+    const Vektor::CoordFrame &camera = gl.cameraFrame;
+    auto endOf = [&r](std::int32_t point) {
+      return r.points.at[point].position;
+    };
+    std::int32_t line = plain.lines.count;
+    for (const int pinned : {2, 4}) {
+      SCOPED_TRACE(pinned);
+      const Vector3 &centre = sim->particles[pinned].position;
+      for (int side = 0; side < 4; ++side) {
+        const ogl::SceneLine &l = r.lines.at[++line];
+        EXPECT_EQ(l.look.paint, opaque(ogl::pinMarkerColour(scheme)));
+        EXPECT_TRUE(l.look.visible);
+        EXPECT_EQ(l.look.name, 0);
+        // Each corner is half a side off the centre along the camera's
+        // right and up, and the sides run round the square.
+        const Vector3 from = Vektor::vectorFromTo(centre, endOf(l.from));
+        EXPECT_NEAR(std::fabs(Vektor::dotProduct(from, camera.ex)),
+                    ogl::pinMarkerHalfSide, 1e-4);
+        EXPECT_NEAR(std::fabs(Vektor::dotProduct(from, camera.ey)),
+                    ogl::pinMarkerHalfSide, 1e-4);
+        EXPECT_NEAR(Vektor::dotProduct(from, camera.ez), 0, 1e-4);
+        EXPECT_NEAR(Vektor::vectorLength(
+                        Vektor::vectorFromTo(endOf(l.from), endOf(l.to))),
+                    2 * ogl::pinMarkerHalfSide, 1e-4);
+        EXPECT_FALSE(r.points.at[l.from].look.visible);
+      }
+    }
+    const ogl::SceneLine &pull = r.lines.at[++line];
+    EXPECT_EQ(pull.look.paint, opaque(ogl::pullLineColour(scheme)));
+    EXPECT_EQ(endOf(pull.from), sim->particles[3].position);
+    EXPECT_EQ(endOf(pull.to), sim->pull.anchor);
+    EXPECT_EQ(r.drawnLines.count, plain.drawnLines.count + 9);
+    EXPECT_EQ(r.drawnPoints.count, plain.drawnPoints.count);
+
+    // Unpinned and let go, the records are those of before.
+    sim->particles[2].pinned = false;
+    sim->particles[4].pinned = false;
+    sim->pull = physik::Pull{};
+    ogl::buildScene(*scene, gl.cameraFrame, *sim, 0);
+    EXPECT_EQ(r.points.count, plain.points.count);
+    EXPECT_EQ(r.lines.count, plain.lines.count);
+  }
+  ogl::setColourScheme(*scene, ogl::ColourScheme::standard);
+}
+
+// A pull that holds no live particle draws nothing.
+TEST_F(SceneBuildTest, APullOfNoLiveParticleDrawsNoLine) {
+  addParticle({0, 0, 0});
+  addParticle({40, 0, 0});
+  for (const std::int32_t particle : {0, 3, -1}) {
+    SCOPED_TRACE(particle);
+    sim->pull = {true, particle, {5, 5, 5}, {0, 0, 0}};
+    ogl::buildScene(*scene, gl.cameraFrame, *sim, 0);
+    EXPECT_EQ(scene->records.lines.count, 0);
+  }
 }
 
 } // namespace

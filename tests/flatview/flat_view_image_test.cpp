@@ -135,6 +135,37 @@ TEST(FlatViewImage, EmptyBinsMakeAnAlternatingRowWithBlackMarks) {
     EXPECT_EQ(at(picture, x, 204), x == 75 ? black : white) << x;
 }
 
+// A pinned particle's ring sits in a blue square; the pull runs in magenta
+// from its particle to its anchor.
+TEST(FlatViewImage, PinnedParticlesGetASquareAndThePullALine) {
+  auto state = startState();
+  addParticle(*state, {0, 0, 0});   // at (200, 150)
+  addParticle(*state, {0, 0, 100}); // at (200, 250)
+  state->sim->histogramBins = 0;
+  ImagePicture picture(white, black, QSize(400, 300));
+  flattest::draw(*state, picture);
+  const QImage plain = picture.image();
+
+  state->sim->particles[1].pinned = true;
+  state->sim->pull = {true, 2, {100, 0, 100}, {0, 0, 100}};
+  flattest::draw(*state, picture);
+  const QColor blue(0, 0, 255);
+  const QColor magenta(255, 0, 255);
+  // The square's sides, 10.5 pixels out from the centre.
+  EXPECT_EQ(at(picture, 200, 139), blue);
+  EXPECT_EQ(at(picture, 200, 160), blue);
+  EXPECT_EQ(at(picture, 189, 150), blue);
+  EXPECT_EQ(at(picture, 210, 150), blue);
+  expectRingAt(picture, 200, 150);
+  EXPECT_EQ(at(picture, 250, 250), magenta);
+  EXPECT_EQ(at(picture, 290, 250), magenta);
+
+  state->sim->particles[1].pinned = false;
+  state->sim->pull = physik::Pull{};
+  flattest::draw(*state, picture);
+  EXPECT_EQ(picture.image(), plain);
+}
+
 TEST(FlatViewImage, DrawingOnTheViewLastsUntilTheNextFlatDraw) {
   auto state = startState();
   addParticle(*state, {0, 0, 0});
