@@ -25,6 +25,8 @@ std::span<const KeyCommand> keyCommands() {
       {"V", "switch 3-D / flat", &F::switchView, "OGLcheckbox"},
       {"P", "colour palette: default / viridis / cividis",
        &F::cycleColourScheme},
+      {"H", "pin / unpin the particle under the pointer",
+       &F::togglePinUnderPointer},
       {"F1", "help", &F::toggleHelp},
       {"F2", "information", &F::toggleInfo},
       {"F3", "energy plot window", &F::toggleEnergyPlotWindow},
@@ -48,6 +50,8 @@ std::span<const GestureHelp> gestureHelp() {
       {"Right press", "mark its spring partners (flat: remove the selected)"},
       {"Right drag", "orbit the camera"},
       {"Shift + right drag", "zoom"},
+      {"Ctrl + left drag", "pull the particle under the pointer (3-D)"},
+      {"Ctrl + right press", "pin / unpin the particle under it (3-D)"},
       {"Drag on the gauge", "set an axis of the flat view"},
   };
   return gestures;

@@ -35,6 +35,12 @@ constexpr ModifierKeys operator|(ModifierKeys a, ModifierKeys b) {
                                    static_cast<std::uint8_t>(b));
 }
 
+// Whether a move's buttons include `button`.
+constexpr bool holds(MouseButtons held, MouseButtons button) {
+  return (static_cast<std::uint8_t>(held) &
+          static_cast<std::uint8_t>(button)) != 0;
+}
+
 // The one button of a press or a release; none for a button the handlers
 // do not know (back, forward and the like).
 inline MouseButtons buttonCode(Qt::MouseButton button) {

@@ -1,4 +1,4 @@
-// The mouse gestures on the view and on the axis gauge.
+// The mouse gestures on the view and on the axis gauge, and the pin key.
 #include "window/simulation_form.h"
 
 #include "display/camera_moves.h"
@@ -9,6 +9,8 @@
 #include "flatview/flat_view.h"
 #include "run/start.h"
 #include "simulation/nearest.h"
+#include "simulation/pull.h"
+#include "view/pointer_plane.h"
 #include "window/axis_picturebox.h"
 #include "window/particle_removal.h"
 #include "window/view_picture.h"
@@ -20,6 +22,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 namespace {
 
@@ -36,6 +39,15 @@ std::int32_t toPixel(float v) {
 
 bool namesParticle(std::int32_t number, const physik::SimulationState &sim) {
   return number > 0 && number <= sim.particleCount;
+}
+
+// The point under the pointer in the plane through `depthOf` that faces
+// the camera.
+std::optional<Vektor::Vector3> pointerAt(const glBasic::ViewState &gl, float x,
+                                         float y,
+                                         const Vektor::Vector3 &depthOf) {
+  return view::pointerInFacingPlane(gl.cameraFrame, glBasic::perspectiveOf(gl),
+                                    x, y, depthOf);
 }
 
 // Red circles round every particle within reach of the press, about the
@@ -61,12 +73,18 @@ void selectWithinReach(run::Run &run, flatview::FlatView &flat, float x,
 } // namespace
 
 void SimulationForm::anzeigePicture_MouseDown(MouseButtons button,
-                                              ModifierKeys /*shift*/, float x,
+                                              ModifierKeys shift, float x,
                                               float y) {
   const physik::SimulationState &sim = run_.state();
   GestureFields &g = gestures_;
   g.lastMouseX = toPixel(x);
   g.lastMouseY = toPixel(y);
+  // With Ctrl, a press on a particle of the 3-D view pulls or pins it
+  // instead; elsewhere it does what it does without Ctrl.
+  if (shift == ModifierKeys::ctrl &&
+      ((button == MouseButtons::left && beginPullAt(x, y)) ||
+       (button == MouseButtons::right && pinUnderPointer())))
+    return;
   // One press is one action to undo, whatever of it changes the state.
   const std::uint64_t revision = run_.revision();
   run_.beginActionGroup();
@@ -105,6 +123,15 @@ void SimulationForm::anzeigePicture_MouseMove(MouseButtons button,
   // The next tick picks at this position.
   g.mausX = toPixel(x);
   g.mausY = toPixel(y);
+  // The pull's drag has no selection line; a move without the left button
+  // is a release the view never saw.
+  if (g.pulling) {
+    if (holds(button, MouseButtons::left))
+      movePullTo(x, y);
+    else
+      letGoOfPull();
+    return;
+  }
 
   if (run_.selectedParticle() > 0) {
     const int s = run_.selectedParticle();
@@ -163,9 +190,11 @@ void SimulationForm::anzeigePicture_MouseMove(MouseButtons button,
   g.lastMouseY = toPixel(y);
 }
 
-void SimulationForm::anzeigePicture_MouseUp(MouseButtons /*button*/,
+void SimulationForm::anzeigePicture_MouseUp(MouseButtons button,
                                             ModifierKeys /*shift*/, float /*x*/,
                                             float /*y*/) {
+  if (button == MouseButtons::left)
+    letGoOfPull();
   // Any release over the view lets the ticks run again (a flat-view press
   // holds them off); the held time is not caught up.
   timer->start();
@@ -193,3 +222,58 @@ void SimulationForm::AxisPicturebox_MouseMove(MouseButtons button,
   axis->y = static_cast<float>(
       (static_cast<double>(y) - gauge.scaleHeight() / 2) / gaugeScale);
 }
+
+bool SimulationForm::beginPullAt(float x, float y) {
+  const physik::SimulationState &sim = run_.state();
+  // The particle the user sees marked under the pointer: the last tick's
+  // pick.
+  const std::int32_t picked = run_.pointedParticle();
+  if (!anzeigePicture->glViewShown() || !namesParticle(picked, sim))
+    return false;
+  const std::optional<Vektor::Vector3> anchor =
+      pointerAt(gl_, x, y, sim.particles[picked].position);
+  const std::uint64_t revision = run_.revision();
+  if (!anchor || !run_.beginPull(picked, *anchor))
+    return false;
+  gestures_.pulling = true;
+  noteChangeSince(revision);
+  refreshPanels(true);
+  return true;
+}
+
+void SimulationForm::movePullTo(float x, float y) {
+  const physik::SimulationState &sim = run_.state();
+  if (!physik::pulling(sim))
+    return;
+  // The plane through where the pulled particle was grabbed: the drag
+  // holds it at that depth, wherever the shell takes it meanwhile.
+  if (const std::optional<Vektor::Vector3> anchor =
+          pointerAt(gl_, x, y, sim.pull.start)) {
+    const std::uint64_t revision = run_.revision();
+    run_.movePull(*anchor);
+    noteChangeSince(revision);
+  }
+}
+
+void SimulationForm::letGoOfPull() {
+  if (!gestures_.pulling)
+    return;
+  gestures_.pulling = false;
+  const std::uint64_t revision = run_.revision();
+  run_.endPull();
+  noteChangeSince(revision);
+  refreshPanels(true);
+}
+
+bool SimulationForm::pinUnderPointer() {
+  const std::int32_t picked = run_.pointedParticle();
+  if (!anzeigePicture->glViewShown() || !namesParticle(picked, run_.state()))
+    return false;
+  const std::uint64_t revision = run_.revision();
+  run_.togglePin(picked);
+  noteChangeSince(revision);
+  refreshPanels(true);
+  return true;
+}
+
+void SimulationForm::togglePinUnderPointer() { pinUnderPointer(); }

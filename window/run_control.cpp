@@ -6,6 +6,7 @@
 #include "display/render_state.h"
 #include "display/scene_build.h"
 #include "flatview/flat_view.h"
+#include "simulation/pull.h"
 #include "simulation/time_step.h"
 #include "window/energy_plot_window.h"
 #include "window/file_actions.h"
@@ -319,6 +320,26 @@ QStringList SimulationForm::infoLines() const {
         << QStringLiteral("field of view %1\u00b0").arg(gl_.fovY, 0, 'f', 0)
         << QStringLiteral("palette %1").arg(colourSchemeName());
   lines << parameterInfoLines(sim.laws);
+  lines << pinAndPullLines();
+  return lines;
+}
+
+QStringList SimulationForm::pinAndPullLines() const {
+  const physik::SimulationState &sim = run_.state();
+  QStringList lines;
+  int pinned = 0;
+  for (std::int32_t i = 1; i <= sim.particleCount; ++i)
+    pinned += sim.particles[i].pinned ? 1 : 0;
+  if (pinned > 0)
+    lines << QStringLiteral("pinned particles %1").arg(pinned);
+  if (physik::pulling(sim)) {
+    const float force = Vektor::vectorLength(physik::pullForce(sim));
+    const float moved = Vektor::vectorLength(physik::pullDisplacement(sim));
+    lines
+        << QStringLiteral("pulling particle %1").arg(sim.pull.particle)
+        << QStringLiteral("pull force %1").arg(double(force), 0, 'f', 3)
+        << QStringLiteral("pull displacement %1").arg(double(moved), 0, 'f', 2);
+  }
   return lines;
 }
 

@@ -299,9 +299,12 @@ void SimulationForm::tick() {
   // A modal window (a message box, a file dialog, the shell chooser) holds
   // the ticks until it is closed: its event loop would otherwise run them
   // inside the handler that showed it (Qt itself only keeps a timer from firing
-  // inside its own timeout). The time it stays open is not caught up.
+  // inside its own timeout). The time it stays open is not caught up. The
+  // window takes the mouse, and a pull's release would never reach the view:
+  // the pull ends.
   if (QApplication::activeModalWidget() != nullptr) {
     clockStale_ = true;
+    letGoOfPull();
     return;
   }
   // Put the picture on show that this tick draws into.

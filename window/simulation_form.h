@@ -59,6 +59,8 @@ struct GestureFields {
   float fieldOfView = view::startUpFieldOfView;
   // The point the camera looks at and orbits.
   Vektor::Vector3 lookTarget = view::lookTarget;
+  // A Ctrl + left drag of this window holds the run's pull.
+  bool pulling = false;
 };
 
 class SimulationForm : public QWidget {
@@ -165,6 +167,8 @@ public:
   void toggleInfo();
   void toggleEnergyPlotWindow();
   void toggleParametersWindow();
+  // Pins the particle under the pointer in the 3-D view, or unpins it.
+  void togglePinUnderPointer();
   void quit();
 
   // The wall clock the run control reads; it must outlive the window.
@@ -179,6 +183,8 @@ public:
   const TextPanel &infoPanel() const { return infoPanel_; }
   QStringList helpLines() const;
   QStringList infoLines() const;
+  // The information panel's lines of the pins and the pull; none without.
+  QStringList pinAndPullLines() const;
 
 protected:
   void resizeEvent(QResizeEvent *event) override;
@@ -206,6 +212,16 @@ private:
                               float y);
   void AxisPicturebox_MouseMove(MouseButtons button, ModifierKeys shift,
                                 float x, float y);
+  // Ctrl + left press on a particle in the 3-D view: the pull begins, its
+  // anchor under the pointer. Returns whether it began.
+  bool beginPullAt(float x, float y);
+  // The anchor follows the pointer, at the depth the pull began at.
+  void movePullTo(float x, float y);
+  // The drag is over (released, or a box took the mouse): the run lets go.
+  void letGoOfPull();
+  // Ctrl + right press and the pin key; returns whether a particle was
+  // under the pointer in the 3-D view.
+  bool pinUnderPointer();
 
   void createControls();
   void connectHandlers();
