@@ -289,7 +289,7 @@ TEST_F(FileActionsTest, F12SavesThe3DFrameOnShowInDevicePixels) {
 }
 
 // The headless run draws without a display what a window that opened the
-// same file shows, in each colour scheme.
+// same file shows, in each colour scheme; also with pins and a pull.
 TEST_F(FileActionsTest, HeadlessScreenshotIsTheFrameTheWindowShows) {
   if (form->devicePixelRatioF() != 1)
     GTEST_SKIP() << "the headless frame has one device pixel per pixel";
@@ -297,25 +297,43 @@ TEST_F(FileActionsTest, HeadlessScreenshotIsTheFrameTheWindowShows) {
   ASSERT_TRUE(actions().openFrom(QString::fromStdString(state)));
   const files::LoadedRun run = files::readStateFile(state);
   ASSERT_TRUE(run.ok());
-  for (const ogl::ColourScheme scheme : ogl::colourSchemes) {
-    SCOPED_TRACE(std::string(ogl::schemeName(scheme)));
-    form->setColourScheme(scheme);
-    const std::string windowPng = scratchFolder() + "window_frame.png";
-    ASSERT_TRUE(actions().writeScreenshot(QString::fromStdString(windowPng)));
-    // The window at its start-up size has the headless frame's size.
-    EXPECT_EQ(form->gl().viewport,
-              (std::array<std::int32_t, 4>{0, 0, headless::screenshotWidth,
-                                           headless::screenshotHeight}));
+  // Adds the window's frames to `frames`, one per scheme.
+  const auto expectSameFrames = [&](const physik::SimulationState &sim,
+                                    std::vector<QImage> &frames) {
+    for (const ogl::ColourScheme scheme : ogl::colourSchemes) {
+      SCOPED_TRACE(std::string(ogl::schemeName(scheme)));
+      form->setColourScheme(scheme);
+      const std::string windowPng = scratchFolder() + "window_frame.png";
+      ASSERT_TRUE(actions().writeScreenshot(QString::fromStdString(windowPng)));
+      // The window at its start-up size has the headless frame's size.
+      EXPECT_EQ(form->gl().viewport,
+                (std::array<std::int32_t, 4>{0, 0, headless::screenshotWidth,
+                                             headless::screenshotHeight}));
 
-    const std::string headlessPng = scratchFolder() + "headless_frame.png";
-    headless::HeadlessScreenshooter shooter(headless::screenshotWidth,
-                                            headless::screenshotHeight, scheme);
-    ASSERT_EQ(shooter.writeScreenshot(*run.sim, run.view, headlessPng), "");
-    const QImage fromWindow(QString::fromStdString(windowPng));
-    const QImage fromHeadless(QString::fromStdString(headlessPng));
-    ASSERT_EQ(fromHeadless.size(), fromWindow.size());
-    EXPECT_TRUE(fromHeadless == fromWindow);
-  }
+      const std::string headlessPng = scratchFolder() + "headless_frame.png";
+      headless::HeadlessScreenshooter shooter(
+          headless::screenshotWidth, headless::screenshotHeight, scheme);
+      ASSERT_EQ(shooter.writeScreenshot(sim, run.view, headlessPng), "");
+      const QImage fromWindow(QString::fromStdString(windowPng));
+      const QImage fromHeadless(QString::fromStdString(headlessPng));
+      EXPECT_EQ(fromHeadless.size(), fromWindow.size());
+      EXPECT_TRUE(fromHeadless == fromWindow);
+      frames.push_back(fromWindow);
+    }
+  };
+  std::vector<QImage> plain;
+  expectSameFrames(*run.sim, plain);
+
+  SCOPED_TRACE("pinned and pulled");
+  ASSERT_TRUE(form->run().togglePin(3));
+  const Vektor::Vector3 &pulled = form->sim().particles[5].position;
+  ASSERT_TRUE(form->run().beginPull(
+      5, Vektor::Vector3{pulled.x + 30, pulled.y, pulled.z + 20}));
+  std::vector<QImage> pinned;
+  expectSameFrames(form->sim(), pinned);
+  ASSERT_EQ(pinned.size(), plain.size());
+  for (std::size_t k = 0; k < plain.size(); ++k)
+    EXPECT_FALSE(pinned[k] == plain[k]) << k;
 }
 
 TEST_F(FileActionsTest, FlatViewScreenshotIsTheCanvasOnShow) {
