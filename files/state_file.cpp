@@ -2,10 +2,12 @@
 
 #include "files/atomic_write.h"
 #include "files/message_text.h"
+#include "files/parameters_json.h"
 #include "files/read_file.h"
 #include "files/state_file_shape.h"
 #include "files/state_json.h"
 #include "simulation/builder.h"
+#include "simulation/parameters.h"
 #include "simulation/shell_generator.h"
 
 #include <cmath>
@@ -242,7 +244,13 @@ CoordFrame readCameraFrame(const StateJson &value, const std::string &where) {
   return frame;
 }
 
-void readFormat(const StateJson &root) {
+// The oldest format version that holds everything of the run: 1 unless
+// its parameters differ from the defaults.
+int formatVersionOf(const SimulationState &sim) {
+  return physik::differsFromDefaults(sim.laws) ? 2 : 1;
+}
+
+std::int64_t readFormat(const StateJson &root) {
   if (!root.is_object() || !root.contains("format"))
     fail("", "not a springshell state file (no \"format\" field)");
   const StateJson &format = root["format"];
@@ -257,7 +265,21 @@ void readFormat(const StateJson &root) {
     fail("version", "written by a newer springshell (format version " +
                         shown(version) + "; this program reads version " +
                         std::to_string(stateFormatVersion) + ")");
-  readInteger(version, stateFormatVersion, stateFormatVersion, "version");
+  return readInteger(version, 1, stateFormatVersion, "version");
+}
+
+// The parameters' own text gives their values as doubles.
+void readParameters(const StateJson &value, std::string_view text,
+                    SimulationState &sim) {
+  if (!value.is_object())
+    fail("parameters",
+         std::string("expected an object, found ") + value.type_name());
+  std::vector<physik::ParameterValue> values;
+  if (std::string problem = parameterValues(text, "parameters", values);
+      !problem.empty())
+    fail("parameters", problem);
+  if (const auto invalid = physik::applyParameters(sim.laws, values))
+    fail("parameters", invalid->message);
 }
 
 void readRandom(const StateJson &value, SimulationState &sim) {
@@ -367,13 +389,20 @@ const StateJson &expectTable(const StateJson &root, const char *name,
   return table;
 }
 
-void readRun(const StateJson &root, SimulationState &sim, ViewSettings &view) {
-  readFormat(root);
-  expectObject(root, "",
-               {"format", "version", "stepCount", "paused", "pendingKick",
-                "attractionMode", "random", "camera", "flatFrame", "particles",
-                "triangles"},
-               {"shell"});
+void readRun(const StateJson &root, std::string_view text, SimulationState &sim,
+             ViewSettings &view) {
+  const std::int64_t version = readFormat(root);
+  const std::initializer_list<const char *> fields = {
+      "format",      "version",        "stepCount", "paused",
+      "pendingKick", "attractionMode", "random",    "camera",
+      "flatFrame",   "particles",      "triangles"};
+  // Version 1 has no parameters: its runs have the defaults.
+  if (version == 1)
+    expectObject(root, "", fields, {"shell"});
+  else
+    expectObject(root, "", fields, {"shell", "parameters"});
+  if (root.contains("parameters"))
+    readParameters(root["parameters"], text, sim);
   sim.stepCount =
       readInteger(root["stepCount"], 0, largestStepCount, "stepCount");
   sim.paused = readBool(root["paused"], "paused");
@@ -425,7 +454,8 @@ std::string stateFileText(const SimulationState &sim,
                           const ViewSettings &view) {
   std::string text = "{\n";
   appendField(text, "format", stateFormatName);
-  appendField(text, "version", stateFormatVersion);
+  const int version = formatVersionOf(sim);
+  appendField(text, "version", version);
   appendField(text, "stepCount", sim.stepCount);
   appendField(text, "paused", sim.paused);
   appendField(text, "pendingKick", sim.shakeRequested);
@@ -434,6 +464,11 @@ std::string stateFileText(const SimulationState &sim,
   if (sim.shellSize != physik::ShellSize{})
     appendField(text, "shell",
                 StateJson{{"h", sim.shellSize.h}, {"k", sim.shellSize.k}});
+  if (version >= 2) {
+    text += "\"parameters\": ";
+    text += parametersJson(sim.laws);
+    text += ",\n";
+  }
   appendField(text, "random", randomJson(sim));
   StateJson camera = StateJson::object();
   camera["frame"] = frameJson(view.cameraFrame);
@@ -462,7 +497,7 @@ LoadedRun parseStateFile(std::string_view text, std::string_view fileName) {
       throw Problem{std::move(shape)};
     // The text has passed the parser once, so this parse does not fail.
     const StateJson root = StateJson::parse(text.begin(), text.end());
-    readRun(root, *sim, run.view);
+    readRun(root, text, *sim, run.view);
   } catch (const Problem &problem) {
     run.error = printable(fileName) + ": " + problem.what;
     return run;

@@ -1,7 +1,7 @@
 // The state file: a whole run (particles, springs, triangles, counters,
-// flags, the random generator and the views' settings) as JSON, written so
-// that opening it gives back every bit, and read by a loader that checks
-// everything before it hands anything out.
+// flags, the physical parameters, the random generator and the views'
+// settings) as JSON, written so that opening it gives back every bit, and
+// read by a loader that checks everything before it hands anything out.
 #pragma once
 
 #include "files/view_settings.h"
@@ -16,7 +16,10 @@
 namespace files {
 
 inline constexpr std::string_view stateFormatName = "springshell-state";
-inline constexpr int stateFormatVersion = 1;
+// The newest version read. A run is written in the oldest version that
+// holds it, so that a run of the defaults writes the text of version 1;
+// version 2 adds the physical parameters.
+inline constexpr int stateFormatVersion = 2;
 // Well above the largest state (1000 particles all joined to each other,
 // 30 000 triangles: about 6 MB); anything larger is refused unread.
 inline constexpr std::size_t largestStateFile = 16u << 20;

@@ -2,6 +2,7 @@
 
 #include "files/message_text.h"
 #include "files/state_json.h"
+#include "simulation/parameters.h"
 #include "simulation/state.h"
 
 #include <algorithm>
@@ -16,9 +17,12 @@ namespace {
 
 // Deeper than root → camera → frame → origin means the file is not ours.
 constexpr std::size_t deepestNesting = 5;
-// The root has the most fields of any object of a state file, 11; a few
-// more are let through so that the loader can name an unknown one.
+// The root has the most fields of any object of a state file but the
+// parameters, 13; a few more are let through so that the loader can name
+// an unknown one.
 constexpr std::size_t mostFields = 16;
+// The parameters have a field each, with the same room.
+std::size_t mostParameters() { return physik::parameters().size() + 3; }
 // The longest array at a place where a state file has no array at all:
 // the random generator's state, the longest of fixed length.
 constexpr std::size_t longestOtherArray = 625;
@@ -47,12 +51,12 @@ std::string parserMessage(const std::exception &e) {
 // file could have as it is, any other quoted short, so that a message stays
 // one short line whatever the keys hold.
 std::string shownFieldName(const std::string &key) {
-  constexpr std::size_t longestPlainName = 24;
+  constexpr std::size_t longestPlainName = 32;
   const bool plain = !key.empty() && key.size() <= longestPlainName &&
                      std::all_of(key.begin(), key.end(), [](char c) {
                        return (c >= 'a' && c <= 'z') ||
                               (c >= 'A' && c <= 'Z') ||
-                              (c >= '0' && c <= '9') || c == '_';
+                              (c >= '0' && c <= '9') || c == '_' || c == '.';
                      });
   return plain ? key : quote(key, 12);
 }
@@ -92,7 +96,9 @@ public:
       return false;
     Container &object = stack_.back();
     object.isArray = false;
-    object.limit = mostFields;
+    object.limit = object.where == "parameters" && stack_.size() == 2
+                       ? mostParameters()
+                       : mostFields;
     return true;
   }
   bool key(string_t &key) {

@@ -98,7 +98,7 @@ const std::array table{
     Parameter{"repulsion.onset", "Repulsion", "Onset", "length",
               "The distance below which two shell particles push each other "
               "apart.",
-              0.01, 200, field<&F::repulsion, &R::onset>()},
+              0.25, 200, field<&F::repulsion, &R::onset>()},
     Parameter{"repulsion.plateau", "Repulsion", "Plateau", "length",
               "The distance below which the push stays at its strength.", 0,
               200, field<&F::repulsion, &R::plateau>()},
@@ -157,8 +157,16 @@ const Parameter *findParameter(std::string_view name) {
 }
 
 std::string valueText(double value) {
-  std::array<char, 32> text{};
-  const auto end = std::to_chars(text.data(), text.data() + text.size(), value);
+  // Without a precision, to_chars gives the shortest text that reads back
+  // to the same double; in fixed notation for the sizes a person reads so
+  // (100000 rather than 1e+05), else in whichever notation is shorter.
+  std::array<char, 400> text{};
+  const double size = std::fabs(value);
+  const bool fixed = size == 0 || (size >= 1e-5 && size < 1e15);
+  const auto end =
+      fixed ? std::to_chars(text.data(), text.data() + text.size(), value,
+                            std::chars_format::fixed)
+            : std::to_chars(text.data(), text.data() + text.size(), value);
   return std::string(text.data(), end.ptr);
 }
 
@@ -206,6 +214,13 @@ std::optional<InvalidParameter> validateLaws(const ForceLaws &laws) {
   return std::nullopt;
 }
 
+std::optional<InvalidParameter> outOfOwnRange(const Parameter &p,
+                                              double value) {
+  if (inOwnRange(p, value))
+    return std::nullopt;
+  return outOfRange(p, value);
+}
+
 std::optional<InvalidParameter>
 setParameter(ForceLaws &laws, std::string_view name, double value) {
   const Parameter *p = findParameter(name);
@@ -213,10 +228,18 @@ setParameter(ForceLaws &laws, std::string_view name, double value) {
     return InvalidParameter{name,
                             joined({"no parameter is called \"", name,
                                     "\" (--list-parameters names them)"})};
-  if (!inOwnRange(*p, value))
-    return outOfRange(*p, value);
+  const ParameterValue one{p, value};
+  return applyParameters(laws, {&one, 1});
+}
+
+std::optional<InvalidParameter>
+applyParameters(ForceLaws &laws, std::span<const ParameterValue> values) {
   ForceLaws changed = laws;
-  p->set(changed, value);
+  for (const ParameterValue &v : values) {
+    if (auto invalid = outOfOwnRange(*v.parameter, v.value))
+      return invalid;
+    v.parameter->set(changed, v.value);
+  }
   if (auto invalid = validateLaws(changed))
     return invalid;
   laws = changed;

@@ -8,7 +8,8 @@
 // A force is then mass x length / step^2.
 //
 // Each parameter reads and writes one field of ForceLaws exactly as the
-// step uses it; float fields round the value to a float. Beyond each
+// step uses it; float fields round the value to a float, and their range's
+// ends are floats, so that the ends themselves can be set. Beyond each
 // parameter's own range, a set is valid only if the laws fit together
 // (validateLaws): the repulsion's plateau lies below its onset, which lies
 // at or below the attraction's inner cut-off, which lies below its range;
@@ -64,7 +65,7 @@ inline bool inOwnRange(const Parameter &p, double value) {
 std::string rangeText(const Parameter &p);
 
 // A value as the program writes it: the shortest text that reads back to
-// the same double.
+// the same double, without an exponent from 1e-5 to 1e15.
 std::string valueText(double value);
 
 // Why a set of laws cannot run: the parameter at fault and a line that
@@ -76,10 +77,25 @@ struct InvalidParameter {
 
 std::optional<InvalidParameter> validateLaws(const ForceLaws &laws);
 
+// Why `value` is not in p's own range; none when it is.
+std::optional<InvalidParameter> outOfOwnRange(const Parameter &p, double value);
+
 // Sets `name` to `value` in `laws` if the name is known and the result is
 // valid; otherwise leaves `laws` as it was and says why.
 std::optional<InvalidParameter>
 setParameter(ForceLaws &laws, std::string_view name, double value);
+
+// One value for one parameter, as a file or a command line gives it.
+struct ParameterValue {
+  const Parameter *parameter;
+  double value;
+};
+
+// Sets every value in order (a later one for the same parameter wins), then
+// checks the whole set, so that the order in which related parameters are
+// given does not matter. On any fault `laws` stays as it was.
+std::optional<InvalidParameter>
+applyParameters(ForceLaws &laws, std::span<const ParameterValue> values);
 
 // Whether any parameter differs from its default.
 inline bool differsFromDefaults(const ForceLaws &laws) {

@@ -10,12 +10,14 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <ostream>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -40,6 +42,16 @@ TEST(ParameterTableTest, DefaultsAreTheStandardLawsAndValid) {
                 std::bit_cast<std::uint64_t>(physik::defaultValue(q)))
           << p.name << " " << q.name;
   }
+}
+
+// The ends of each range are values of its field: given, they are kept.
+TEST(ParameterTableTest, RangeEndsAreKeptExactly) {
+  for (const physik::Parameter &p : physik::parameters())
+    for (const double end : {p.minimum, p.maximum}) {
+      ForceLaws laws = standardLaws;
+      p.set(laws, end);
+      EXPECT_EQ(p.get(laws), end) << p.name;
+    }
 }
 
 // Each parameter reaches its own field and no other.
@@ -113,6 +125,47 @@ INSTANTIATE_TEST_SUITE_P(
       std::replace(name.begin(), name.end(), '.', '_');
       return name + "_" + std::to_string(value.index);
     });
+
+// Related parameters may be given in any order: the set is checked whole.
+TEST(ApplyParametersTest, ChecksTheWholeSetAndChangesNothingOnAFault) {
+  const auto value = [](const char *name, double v) {
+    return physik::ParameterValue{physik::findParameter(name), v};
+  };
+  // The onset above today's inner cut-off, which then moves above it.
+  const physik::ParameterValue fits[] = {value("repulsion.onset", 12),
+                                         value("attraction.inner_cut", 14)};
+  ForceLaws laws = standardLaws;
+  ASSERT_FALSE(physik::applyParameters(laws, fits).has_value());
+  EXPECT_EQ(laws.repulsion.onset, 12);
+  EXPECT_EQ(laws.attraction.innerCut, 14);
+
+  const physik::ParameterValue faults[] = {value("shell.mass", 3),
+                                           value("repulsion.onset", 12)};
+  laws = standardLaws;
+  const auto invalid = physik::applyParameters(laws, faults);
+  ASSERT_TRUE(invalid.has_value());
+  EXPECT_EQ(invalid->name, "repulsion.onset");
+  EXPECT_EQ(laws, standardLaws);
+}
+
+// A value's text reads back to the same double, without an exponent where
+// a person would write none.
+TEST(ValueTextTest, ReadsBackToTheSameBits) {
+  const std::pair<double, const char *> cases[] = {
+      {100000, "100000"}, {0.3, "0.3"},
+      {45, "45"},         {-0.0, "-0"},
+      {1e-5, "0.00001"},  {2.5e-7, "2.5e-07"},
+      {1e30, "1e+30"},    {0.1 + 0.2, "0.30000000000000004"}};
+  for (const auto &[value, text] : cases) {
+    const std::string written = physik::valueText(value);
+    EXPECT_EQ(written, text);
+    double back = 1;
+    std::from_chars(written.data(), written.data() + written.size(), back);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(back),
+              std::bit_cast<std::uint64_t>(value))
+        << written;
+  }
+}
 
 // The start-up assembly in `mode` with these laws, after `steps` steps.
 std::unique_ptr<SimulationState> runWith(const ForceLaws &laws,

@@ -1,14 +1,19 @@
 // Saving and opening a run gives back every bit: the same file when saved
 // again, the same fields, and a continued run identical to the saved one.
 #include "files/state_file.h"
+#include "tests/support/parameter_sets.h"
 #include "tests/support/sample_runs.h"
 #include "tests/support/state_bits.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -104,6 +109,83 @@ TEST(StateFile, RandomSourceGoesOnWithTheSameNumbers) {
   for (int k = 0; k < 2000; ++k)
     ASSERT_EQ(run.sim->random->nextUniform(),
               loaded.sim->random->nextUniform());
+}
+
+// Every parameter, as bits.
+std::vector<std::uint64_t> lawBits(const physik::ForceLaws &laws) {
+  std::vector<std::uint64_t> bits;
+  for (const physik::Parameter &p : physik::parameters())
+    bits.push_back(std::bit_cast<std::uint64_t>(p.get(laws)));
+  return bits;
+}
+
+class StateFileWithParameters
+    : public testing::TestWithParam<testsupport::ParameterSet> {};
+
+// A run under other laws is written in version 2 with every parameter, and
+// opened it has the same laws to the bit and goes on as the saved run.
+TEST_P(StateFileWithParameters, KeepsTheLawsToTheBitAndContinuesTheRun) {
+  const physik::ForceLaws laws = testsupport::lawsOf(GetParam());
+  testsupport::SampleRun original = busyRun(2, 150, laws);
+  const std::string text = textOf(original);
+  EXPECT_EQ(
+      text.rfind("{\n\"format\": \"springshell-state\",\n\"version\": 2,\n", 0),
+      0u);
+  for (const physik::Parameter &p : physik::parameters())
+    EXPECT_NE(text.find("\n\"" + std::string(p.name) + "\": "),
+              std::string::npos)
+        << p.name;
+  files::LoadedRun loaded = reopen(original);
+  ASSERT_TRUE(loaded.ok());
+  EXPECT_EQ(lawBits(loaded.sim->laws), lawBits(laws));
+  EXPECT_EQ(files::stateFileText(*loaded.sim, loaded.view), text);
+  testsupport::SampleRun continued{std::move(loaded.sim), loaded.view};
+  for (int k = 1; k <= 100; ++k) {
+    for (testsupport::SampleRun *run : {&original, &continued})
+      testsupport::stepWithKicks(*run->sim, 1, k % 25 == 0 ? 1 : 0);
+    ASSERT_EQ(textOf(continued), textOf(original)) << "step " << k;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, StateFileWithParameters,
+                         testing::ValuesIn(testsupport::parameterSets()),
+                         [](const auto &test) {
+                           return std::string(test.param.name);
+                         });
+
+// Laws set back to the defaults are written as version 1 again.
+TEST(StateFile, RunOfTheDefaultLawsIsVersionOneText) {
+  testsupport::SampleRun run = busyRun(1);
+  const std::string standard = textOf(run);
+  run.sim->laws.attraction.depth = 0.25;
+  EXPECT_NE(textOf(run), standard);
+  run.sim->laws = physik::standardLaws;
+  EXPECT_EQ(textOf(run), standard);
+  EXPECT_EQ(standard.find("parameters"), std::string::npos);
+}
+
+// A version 2 file may name only some parameters: the rest are defaults.
+// A negative zero keeps its sign.
+TEST(StateFile, ParametersNotGivenAreTheDefaults) {
+  testsupport::SampleRun run = testsupport::startUpRun();
+  run.sim->laws.attraction.depth = -0.0;
+  const std::string text = textOf(run);
+  EXPECT_NE(text.find("\"attraction.depth\": -0.0,"), std::string::npos);
+  files::LoadedRun loaded = reopen(run);
+  ASSERT_TRUE(loaded.ok());
+  EXPECT_TRUE(std::signbit(loaded.sim->laws.attraction.depth));
+
+  const std::string from = "\"parameters\": {";
+  const std::size_t start = text.find(from);
+  const std::size_t end = text.find("},\n", start);
+  ASSERT_NE(end, std::string::npos);
+  const std::string some = text.substr(0, start) + from +
+                           "\"space.period\": 612.5" + text.substr(end);
+  loaded = files::parseStateFile(some, "some.json");
+  ASSERT_TRUE(loaded.ok()) << loaded.error;
+  physik::ForceLaws expected = physik::standardLaws;
+  expected.wrapPeriod = 612.5f;
+  EXPECT_EQ(lawBits(loaded.sim->laws), lawBits(expected));
 }
 
 TEST(StateFile, StartsWithFormatAndVersion) {

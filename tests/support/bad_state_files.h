@@ -41,6 +41,15 @@ literally(std::string text) {
   return [text](const std::string &) { return text; };
 }
 
+// The good file made a version 2 file with these parameters.
+inline std::function<std::string(const std::string &)>
+withParameters(nlohmann::ordered_json parameters) {
+  return edited([parameters](nlohmann::ordered_json &j) {
+    j["version"] = 2;
+    j["parameters"] = parameters;
+  });
+}
+
 // The good file is the start-up assembly: 92 particles, particle 1 a shell
 // particle joined to others, 240 triangles.
 inline std::vector<BadStateFile> badStateFiles() {
@@ -101,7 +110,7 @@ inline std::vector<BadStateFile> badStateFiles() {
        "not a springshell state file"},
       {"OtherFormat", edited([](J &j) { j["format"] = "other-program"; }),
        "not a springshell state file"},
-      {"NewerVersion", edited([](J &j) { j["version"] = 2; }),
+      {"NewerVersion", edited([](J &j) { j["version"] = 3; }),
        "newer springshell"},
       {"OlderVersion", edited([](J &j) { j["version"] = 0; }), "version"},
       {"VersionAsText", edited([](J &j) { j["version"] = "1"; }),
@@ -147,6 +156,40 @@ inline std::vector<BadStateFile> badStateFiles() {
        "missing field \"k\""},
       {"ShellSizeNotAnObject", edited([](J &j) { j["shell"] = "5,1"; }),
        "shell: expected an object"},
+      {"ParametersInVersionOne", edited([](J &j) {
+         j["parameters"] = {{"attraction.depth", 0.3}};
+       }),
+       "unknown field \"parameters\""},
+      {"ParametersNotAnObject", withParameters(J::array({1, 2})),
+       "parameters: expected an object, found array"},
+      {"UnknownParameter", withParameters({{"spring.colour", 1}}),
+       "parameters: no parameter is called \"spring.colour\""},
+      {"UnknownParameterOfControlCharacters",
+       withParameters({{"spring\n\x1b[31m", 1}}),
+       "parameters: no parameter is called \"spring\\n\\x1b[31m\""},
+      {"ParameterAsText", withParameters({{"attraction.depth", "0.3"}}),
+       "parameters: attraction.depth: expected a number, found string"},
+      {"ParameterBelowItsRange", withParameters({{"space.period", 5}}),
+       "parameters: space.period = 5 is out of range: it must lie in [20, "
+       "100000] length"},
+      {"ParameterAboveItsRange", withParameters({{"shell.mass", 1e30}}),
+       "parameters: shell.mass = 1e+30 is out of range: it must lie in "
+       "[0.01, 10000] mass"},
+      {"ParametersThatDoNotFitTogether",
+       withParameters({{"repulsion.onset", 15}}),
+       "parameters: repulsion.onset = 15 is out of range: it must lie in "
+       "(repulsion.plateau = 9, attraction.inner_cut = 10]"},
+      {"TooManyParameters",
+       [](const std::string &good) {
+         J j = J::parse(good);
+         J parameters = J::object();
+         for (int k = 0; k < 40; ++k)
+           parameters[std::to_string(k) + "p"] = k;
+         j["version"] = 2;
+         j["parameters"] = parameters;
+         return j.dump();
+       },
+       "parameters: more fields than any object of a state file has"},
       {"OtherGenerator", edited([](J &j) { j["random"]["generator"] = "pcg"; }),
        "random.generator"},
       {"ShortRandomState", edited([](J &j) { j["random"]["state"].erase(0); }),

@@ -1,6 +1,6 @@
 // Runs that exercise every saved field: the start-up assembly moved on with
-// kicks, in a given attraction mode, with marks, extra springs, a removal
-// and a kick still pending.
+// kicks, in a given attraction mode and under given laws, with marks, extra
+// springs, a removal and a kick still pending.
 #pragma once
 
 #include "files/state_file.h"
@@ -45,9 +45,11 @@ inline void stepWithKicks(physik::SimulationState &sim, std::int64_t steps,
   sim.paused = paused;
 }
 
-inline SampleRun busyRun(int mode, std::int64_t steps = 120) {
+inline SampleRun busyRun(int mode, std::int64_t steps = 120,
+                         const physik::ForceLaws &laws = physik::standardLaws) {
   SampleRun run = startUpRun();
   physik::SimulationState &sim = *run.sim;
+  sim.laws = laws;
   sim.attractionMode = static_cast<physik::AttractionMode>(mode);
   for (int i = 3; i <= sim.particleCount; i += 7)
     sim.particles[i].marked = true;
