@@ -1,11 +1,14 @@
 #include "cli/command_line.h"
 
 #include "files/message_text.h"
+#include "files/parameters_json.h"
 #include "files/state_file.h"
+#include "simulation/parameters.h"
 #include "simulation/shell_generator.h"
 
 #include <QCommandLineParser>
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -72,6 +75,44 @@ std::string fileValue(const QCommandLineParser &parser, const char *name) {
   return bytesOf(value);
 }
 
+// NAME=VALUE, a parameter's name and a number in its own range; whether
+// the whole set fits together is checked at the start, over the start's
+// own parameters.
+physik::ParameterValue setValue(const std::string &text) {
+  const std::size_t equals = text.find('=');
+  if (equals == std::string::npos)
+    throw BadUsage{"--set takes NAME=VALUE (as attraction.depth=0.3), not " +
+                   files::quote(text)};
+  const std::string name = text.substr(0, equals);
+  const std::string number = text.substr(equals + 1);
+  const physik::Parameter *p = physik::findParameter(name);
+  if (p == nullptr)
+    throw BadUsage{"--set: no parameter is called " + files::quote(name) +
+                   " (--list-parameters names them)"};
+  double value = 0;
+  const auto result =
+      std::from_chars(number.data(), number.data() + number.size(), value);
+  if (number.empty() || result.ec != std::errc() ||
+      result.ptr != number.data() + number.size())
+    throw BadUsage{"--set " + name + " takes a number, not " +
+                   files::quote(number)};
+  if (const auto invalid = physik::outOfOwnRange(*p, value))
+    throw BadUsage{"--set " + invalid->message};
+  return {p, value};
+}
+
+void readParameters(const QCommandLineParser &parser, CommandLine &line) {
+  std::vector<physik::ParameterValue> &values = line.start.parameters;
+  if (parser.isSet(QStringLiteral("parameters"))) {
+    const std::string error =
+        files::readParametersFile(fileValue(parser, "parameters"), values);
+    if (!error.empty())
+      throw BadUsage{"--parameters: " + error};
+  }
+  for (const QString &text : parser.values(QStringLiteral("set")))
+    values.push_back(setValue(bytesOf(text)));
+}
+
 // "WxH", each a whole number of pixels.
 void readSize(const std::string &text, CommandLine &line) {
   const BadUsage bad{"--size takes WIDTHxHEIGHT, each from " +
@@ -120,6 +161,7 @@ void readOptions(const QCommandLineParser &parser, CommandLine &line) {
   if (isSet("mode"))
     line.start.mode =
         static_cast<physik::AttractionMode>(wholeNumber(parser, "mode", 0, 2));
+  readParameters(parser, line);
 
   const bool headless = isSet("headless");
   for (const char *name :
@@ -197,6 +239,16 @@ void addOptions(QCommandLineParser &parser) {
         "place of the start-up assembly.");
   value("seed", "S", "Seed the random source with S (0 to 4294967295).");
   value("mode", "M", "Start in attraction mode M (0, 1 or 2).");
+  value("parameters", "FILE",
+        "Set the physical parameters a JSON file gives, as {\"NAME\": VALUE, "
+        "...}, over the start's own (a state file's, else the defaults).");
+  value("set", "NAME=VALUE",
+        "Set the physical parameter NAME to VALUE, after --parameters; may be "
+        "given more than once.");
+  parser.addOption(QCommandLineOption(
+      QStringLiteral("list-parameters"),
+      QStringLiteral("List every physical parameter with its unit, default "
+                     "and range, and exit.")));
   parser.addOption(QCommandLineOption(
       QStringLiteral("headless"),
       QStringLiteral("Run without a window: needs --steps; writes what is "
@@ -267,6 +319,11 @@ CommandLine parseCommandLine(const QStringList &arguments) {
     line.text = std::string("springshell ") + SPRINGSHELL_VERSION + "\n";
     return line;
   }
+  if (parser.isSet(QStringLiteral("list-parameters"))) {
+    line.action = Action::listParameters;
+    line.text = parameterList();
+    return line;
+  }
   try {
     readOptions(parser, line);
   } catch (const BadUsage &bad) {
@@ -275,6 +332,34 @@ CommandLine parseCommandLine(const QStringList &arguments) {
   }
   line.headless.start = line.start;
   return line;
+}
+
+std::string parameterList() {
+  const auto padded = [](std::string_view text, std::size_t width) {
+    std::string cell(text);
+    cell.resize(std::max(width, cell.size() + 2), ' ');
+    return cell;
+  };
+  std::string text = padded("NAME", 28) + padded("UNIT", 16) +
+                     padded("DEFAULT", 24) + "RANGE\n";
+  std::string_view group;
+  for (const physik::Parameter &p : physik::parameters()) {
+    if (p.group != group) {
+      group = p.group;
+      text += "\n";
+      text += group;
+      text += "\n";
+    }
+    text += padded(p.name, 28) + padded(p.unit, 16) +
+            padded(physik::valueText(physik::defaultValue(p)), 24) + "[" +
+            physik::valueText(p.minimum) + ", " + physik::valueText(p.maximum) +
+            "]\n";
+  }
+  text += "\nA set must also fit together: repulsion.plateau < "
+          "repulsion.onset <= attraction.inner_cut < attraction.range, the "
+          "attraction's force below attraction.cap, and space.period more "
+          "than twice the longest reach of the laws.\n";
+  return text;
 }
 
 QStringList argumentList(int argc, const char *const *argv) {

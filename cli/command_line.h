@@ -1,11 +1,13 @@
 // The program's command line, with QCommandLineParser's conventions:
 //   springshell [FILE | --shell H,K] [--seed S] [--mode M]
+//               [--parameters FILE] [--set NAME=VALUE]...
 //   springshell --headless --steps N [--kick-every K] [--save FILE]
 //               [--trajectory FILE [--every K]] [--screenshot FILE]
 //               [--energies FILE] [--palette NAME] [--quiet]
 //               [FILE | --shell H,K] [--seed S] [--mode M]
+//               [--parameters FILE] [--set NAME=VALUE]...
 //               [--movie FILE [--movie-every K] [--fps N]] [--size WxH]
-//   springshell --help | --version
+//   springshell --help | --version | --list-parameters
 // It is read before any QApplication exists, so that a headless run needs
 // no display.
 #pragma once
@@ -19,12 +21,12 @@
 
 namespace cli {
 
-enum class Action { window, headless, help, version, badUsage };
+enum class Action { window, headless, help, version, listParameters, badUsage };
 
 struct CommandLine {
   Action action = Action::window;
-  // The help or version text to print, or for bad usage the one line that
-  // says what is wrong.
+  // The help, version or parameters text to print, or for bad usage the
+  // one line that says what is wrong.
   std::string text;
   // For both the window and the headless run.
   run::StartOptions start;
@@ -43,6 +45,10 @@ CommandLine parseCommandLine(const QStringList &arguments);
 // The sizes --size takes.
 inline constexpr std::int32_t smallestPicture = 16;
 inline constexpr std::int32_t largestPicture = 4096;
+
+// Every parameter with its unit, default and range, a line each under a
+// heading, as --list-parameters prints them.
+std::string parameterList();
 
 // argv as a QStringList, without a QCoreApplication.
 QStringList argumentList(int argc, const char *const *argv);

@@ -97,8 +97,10 @@ int runHeadless(const HeadlessOptions &options, Screenshooter *shooter,
   run::StopSignals signals;
   physik::NoMessages messages;
   Run run(messages);
-  if (failed(err, run.start(options.start)))
-    return exitBadInput;
+  Start start = readStart(options.start);
+  if (failed(err, start.error))
+    return start.badParameters ? exitBadUsage : exitBadInput;
+  run.begin(std::move(start));
   const std::int64_t stepCount = run.state().stepCount;
   if (options.plan.steps > files::largestStepCount - stepCount) {
     say(err, "--steps " + std::to_string(options.plan.steps) +

@@ -60,6 +60,7 @@ void Run::begin(Start start) {
     views_ = start.views;
     currentFile_ = start.options.stateFile;
   }
+  sim_->laws = start.laws;
   if (start.options.seed)
     sim_->random->seed(*start.options.seed);
   if (start.options.mode) {

@@ -87,9 +87,10 @@ public:
 
   // Puts the start in place of the running run: a state file's run (the
   // history is cleared, the held numbers name nothing, the file becomes the
-  // current one) or a shell, then the seed and the mode. The result is what a
-  // reset returns to (the random generator included). Returns what is wrong
-  // with the file, changing nothing.
+  // current one) or a shell, then the parameters, the seed and the mode. The
+  // result is what a reset returns to (the random generator included).
+  // Returns what is wrong with the file or the parameters, changing
+  // nothing.
   std::string start(const StartOptions &options);
   // The same with a start read before (readStart); one with an error
   // changes nothing.

@@ -54,7 +54,9 @@ Vektor::CoordFrame homeCameraFrame(const physik::SimulationState &sim) {
                                   homeDistanceScale(sim));
 }
 
-Start readStart(const StartOptions &options) {
+namespace {
+
+Start openStart(const StartOptions &options) {
   Start start;
   start.options = options;
   if (options.shell) {
@@ -81,6 +83,26 @@ Start readStart(const StartOptions &options) {
   }
   start.opened = std::move(loaded.sim);
   start.views = loaded.view;
+  return start;
+}
+
+} // namespace
+
+Start readStart(const StartOptions &options) {
+  Start start = openStart(options);
+  if (!start.error.empty())
+    return start;
+  if (start.opened != nullptr)
+    start.laws = start.opened->laws;
+  if (const auto invalid =
+          physik::applyParameters(start.laws, options.parameters)) {
+    start.opened.reset();
+    start.error = invalid->message;
+    start.badParameters = true;
+    return start;
+  }
+  if (start.opened != nullptr)
+    start.opened->laws = start.laws;
   return start;
 }
 

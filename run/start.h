@@ -5,12 +5,14 @@
 
 #include "control/snapshot.h"
 #include "files/view_settings.h"
+#include "simulation/parameters.h"
 #include "simulation/state.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace run {
 
@@ -24,6 +26,9 @@ struct StartOptions {
   std::optional<std::uint32_t> seed;
   // The attraction mode, 0 to 2.
   std::optional<physik::AttractionMode> mode;
+  // Parameters set over those of the start (a state file's, else the
+  // defaults), in order; the whole set must be valid.
+  std::vector<physik::ParameterValue> parameters;
 };
 
 // Builds the start-up assembly in a fresh state, with the start-up seed,
@@ -57,7 +62,13 @@ struct Start {
   StartOptions options;
   std::unique_ptr<physik::SimulationState> opened;
   files::ViewSettings views;
+  // The laws the run starts with: the opened run's, or the defaults, with
+  // the options' parameters set.
+  physik::ForceLaws laws = physik::standardLaws;
   std::string error;
+  // The error is in the options' parameters (a bad value given, as a bad
+  // option is), not in the start itself.
+  bool badParameters = false;
 };
 Start readStart(const StartOptions &options);
 

@@ -24,6 +24,7 @@ int main(int argc, char **argv) {
   switch (line.action) {
   case cli::Action::help:
   case cli::Action::version:
+  case cli::Action::listParameters:
     std::cout << line.text;
     return run::exitDone;
   case cli::Action::badUsage:
@@ -43,7 +44,7 @@ int main(int argc, char **argv) {
   run::Start start = run::readStart(line.start);
   if (!start.error.empty()) {
     std::cerr << "springshell: " << start.error << '\n';
-    return run::exitBadInput;
+    return start.badParameters ? run::exitBadUsage : run::exitBadInput;
   }
 
   // Held back from here on in every thread; the event loop hears of them

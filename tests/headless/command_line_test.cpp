@@ -1,9 +1,16 @@
 // What the command line turns into, and the options it refuses.
 #include "cli/command_line.h"
+#include "files/message_text.h"
+#include "simulation/parameters.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -125,6 +132,45 @@ INSTANTIATE_TEST_SUITE_P(
         BadOptions{"SizeWithSign",
                    {"--headless", "--steps", "5", "--size", "+640x360"},
                    "--size"},
+        BadOptions{"SetWithoutEquals",
+                   {"--set", "attraction.depth"},
+                   "--set takes NAME=VALUE (as attraction.depth=0.3), not "
+                   "\"attraction.depth\""},
+        BadOptions{"SetUnknownName",
+                   {"--set", "spring.colour=1"},
+                   "--set: no parameter is called \"spring.colour\" "
+                   "(--list-parameters names them)"},
+        BadOptions{"SetNameOfControlCharacters",
+                   {"--set", "a\x1b[31m=1"},
+                   "no parameter is called \"a\\x1b[31m\""},
+        BadOptions{"SetNotANumber",
+                   {"--set", "attraction.depth=deep"},
+                   "--set attraction.depth takes a number, not \"deep\""},
+        BadOptions{"SetEmptyValue",
+                   {"--set", "attraction.depth="},
+                   "--set attraction.depth takes a number, not \"\""},
+        BadOptions{"SetNumberWithText",
+                   {"--set", "attraction.depth=0.3x"},
+                   "takes a number, not \"0.3x\""},
+        BadOptions{"SetNumberWithSpace",
+                   {"--set", "attraction.depth= 0.3"},
+                   "takes a number"},
+        BadOptions{"SetOutOfRange",
+                   {"--headless", "--steps", "5", "--set", "space.period=5"},
+                   "--set space.period = 5 is out of range: it must lie in "
+                   "[20, 100000] length"},
+        BadOptions{"SetNotANumberAtAll",
+                   {"--set", "shell.mass=nan"},
+                   "--set shell.mass = nan is out of range"},
+        BadOptions{"SetInfinite",
+                   {"--set", "shell.kick_strength=inf"},
+                   "--set shell.kick_strength = inf is out of range"},
+        BadOptions{"ParametersFileMissing",
+                   {"--parameters", "/no/such/parameters.json"},
+                   "--parameters: /no/such/parameters.json: cannot open it"},
+        BadOptions{"ParametersFileNameEmpty",
+                   {"--parameters", ""},
+                   "--parameters takes a file name"},
         BadOptions{"UnknownPalette",
                    {"--headless", "--steps", "5", "--palette", "Viridis"},
                    "--palette takes default, viridis or cividis, not "
@@ -208,8 +254,126 @@ TEST(CommandLine, HelpListsEveryOptionUnderTheProgramsName) {
       << line.text;
   for (const char *option :
        {"--shell", "--seed", "--mode", "--headless", "--steps", "--kick-every",
-        "--save", "--trajectory", "--every", "--screenshot", "--version"})
+        "--save", "--trajectory", "--every", "--screenshot", "--version",
+        "--set", "--parameters", "--list-parameters"})
     EXPECT_NE(line.text.find(option), std::string::npos) << option;
+}
+
+std::string writtenFile(const std::string &name, const std::string &text) {
+  const std::string file = testsupport::scratchFolder() + name;
+  std::ofstream(file) << text;
+  return file;
+}
+
+struct BadParametersFile {
+  const char *name;
+  std::string text;
+  const char *expected;
+};
+
+class BadParametersFiles : public testing::TestWithParam<BadParametersFile> {};
+
+TEST_P(BadParametersFiles, AreBadUsageNamingTheFileAndTheFault) {
+  const std::string file =
+      writtenFile(std::string("parameters_bad_") + GetParam().name + ".json",
+                  GetParam().text);
+  const cli::CommandLine line = parse({"--parameters", file});
+  EXPECT_EQ(line.action, cli::Action::badUsage);
+  EXPECT_EQ(line.text.rfind("--parameters: " + file + ": ", 0), 0u)
+      << line.text;
+  EXPECT_NE(line.text.find(GetParam().expected), std::string::npos)
+      << line.text;
+  EXPECT_TRUE(files::isOneCleanLine(line.text)) << line.text;
+  EXPECT_TRUE(line.start.parameters.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadParametersFiles,
+    testing::Values(
+        BadParametersFile{"Empty", "", "not valid JSON"},
+        BadParametersFile{"NotJson", "attraction.depth = 0.3",
+                          "not valid JSON"},
+        BadParametersFile{"Truncated", "{\"attraction.depth\": 0.3",
+                          "not valid JSON"},
+        BadParametersFile{"Array", "[0.3]",
+                          "expected an object of \"name\": value pairs"},
+        BadParametersFile{"UnknownName", "{\"spring.colour\": 1}",
+                          "no parameter is called \"spring.colour\""},
+        BadParametersFile{"NameOfControlCharacters", "{\"a\\u001b[31m\": 1}",
+                          "no parameter is called \"a\\x1b[31m\""},
+        BadParametersFile{"ValueAsText", "{\"attraction.depth\": \"0.3\"}",
+                          "attraction.depth: expected a number, found string"},
+        BadParametersFile{"ValueAsObject", "{\"attraction.depth\": {}}",
+                          "attraction.depth: expected a number, found object"},
+        BadParametersFile{"GivenTwice",
+                          "{\"attraction.depth\": 0.3, "
+                          "\"attraction.depth\": 0.4}",
+                          "attraction.depth is given twice"},
+        BadParametersFile{"OutOfRange", "{\"space.period\": 1e400}",
+                          "not valid JSON"},
+        BadParametersFile{"BelowItsRange", "{\"shell.mass\": 0}",
+                          "shell.mass = 0 is out of range: it must lie in "
+                          "[0.01, 10000] mass"}),
+    [](const auto &test) { return std::string(test.param.name); });
+
+// A parameters file first, then every --set in order, for the window and
+// the headless run alike; the set is checked whole at the start.
+TEST(CommandLine, ParametersComeFromTheFileThenEachSet) {
+  const std::string file =
+      writtenFile("parameters_good.json",
+                  "{\"attraction.depth\": 0.3, \"space.period\": 800}\n");
+  for (const bool headless : {false, true}) {
+    std::vector<std::string> arguments = {
+        "--parameters",       file,    "--set",
+        "space.period=612.5", "--set", "repulsion.onset=9.5"};
+    if (headless)
+      arguments.insert(arguments.end(), {"--headless", "--steps", "3"});
+    const cli::CommandLine line = parse(arguments);
+    ASSERT_EQ(line.action,
+              headless ? cli::Action::headless : cli::Action::window)
+        << line.text;
+    const auto &values = line.headless.start.parameters;
+    ASSERT_EQ(values.size(), 4u);
+    const std::pair<const char *, double> expected[] = {
+        {"attraction.depth", 0.3},
+        {"space.period", 800},
+        {"space.period", 612.5},
+        {"repulsion.onset", 9.5}};
+    for (std::size_t k = 0; k < values.size(); ++k) {
+      EXPECT_EQ(values[k].parameter->name, expected[k].first);
+      EXPECT_EQ(values[k].value, expected[k].second);
+    }
+    physik::ForceLaws laws = physik::standardLaws;
+    ASSERT_FALSE(physik::applyParameters(laws, values).has_value());
+    EXPECT_EQ(laws.wrapPeriod, 612.5f);
+  }
+}
+
+// The parts one after another (appended, which GCC 12's -Wrestrict does
+// not misread as it does a literal's prepending).
+std::string joined(std::initializer_list<std::string_view> parts) {
+  std::string text;
+  for (const std::string_view part : parts)
+    text += part;
+  return text;
+}
+
+TEST(CommandLine, ListParametersNamesEveryParameterWithUnitDefaultAndRange) {
+  const cli::CommandLine line = parse({"--list-parameters"});
+  EXPECT_EQ(line.action, cli::Action::listParameters);
+  for (const physik::Parameter &p : physik::parameters()) {
+    const std::size_t at = line.text.find(joined({"\n", p.name, " "}));
+    ASSERT_NE(at, std::string::npos) << p.name;
+    const std::string row =
+        line.text.substr(at + 1, line.text.find('\n', at + 1) - at - 1);
+    const std::string lowest = physik::valueText(p.minimum);
+    const std::string highest = physik::valueText(p.maximum);
+    const std::string standard = physik::valueText(physik::defaultValue(p));
+    for (const std::string &cell :
+         {joined({" ", p.unit, " "}), joined({" ", standard, " "}),
+          joined({"[", lowest, ", ", highest, "]"})})
+      EXPECT_NE(row.find(cell), std::string::npos) << row;
+  }
 }
 
 TEST(CommandLine, VersionIsTheProjectsVersion) {

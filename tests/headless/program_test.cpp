@@ -94,6 +94,20 @@ INSTANTIATE_TEST_SUITE_P(
         ProgramCase{"EnergiesOnAFullDisk",
                     "--headless --steps 400 --energies /dev/full", 4,
                     "/dev/full: write failed: No space left on device"},
+        ProgramCase{"HeadlessWithParameters",
+                    "--headless --steps 20 --set attraction.depth=0.3 --set "
+                    "space.period=612.5",
+                    0, ""},
+        ProgramCase{"HeadlessWithParametersThatDoNotFit",
+                    "--headless --steps 1 --set repulsion.onset=12", 2,
+                    "repulsion.onset = 12 is out of range"},
+        // Refused before any window would open: no display is needed.
+        ProgramCase{"WindowWithParametersThatDoNotFit",
+                    "--set repulsion.onset=12", 2,
+                    "repulsion.onset = 12 is out of range"},
+        ProgramCase{"WindowWithABadParameterValue",
+                    "--set attraction.depth=deep", 2,
+                    "--set attraction.depth takes a number"},
         ProgramCase{"VersionWithMore", "--version extra", 2,
                     "--version takes nothing else"},
         // The window without a display: one line instead of Qt's abort.
@@ -140,7 +154,7 @@ TEST(Program, HeadlessScreenshotIsAPngOfTheStartUpViewSize) {
   EXPECT_EQ(bigEndian(20), 655u);
 }
 
-TEST(Program, VersionAndHelpGoToStdout) {
+TEST(Program, VersionHelpAndParametersGoToStdout) {
   const Outcome version = runProgram("--version");
   EXPECT_EQ(version.exitCode, 0);
   EXPECT_EQ(version.out,
@@ -149,6 +163,10 @@ TEST(Program, VersionAndHelpGoToStdout) {
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.out.find("--headless"), std::string::npos);
   EXPECT_EQ(help.err, "");
+  const Outcome list = runProgram("--list-parameters");
+  EXPECT_EQ(list.exitCode, 0);
+  EXPECT_NE(list.out.find("\nspace.period "), std::string::npos) << list.out;
+  EXPECT_EQ(list.err, "");
 }
 
 } // namespace
