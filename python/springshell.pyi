@@ -2,13 +2,26 @@
 springshell program does. Particles are numbered from 1, as in the program;
 array row k is particle k + 1."""
 
-from typing import Optional
+from typing import Optional, TypedDict
 
 import numpy as np
 import numpy.typing as npt
 
 __version__: str
 max_particles: int
+
+class Parameter(TypedDict):
+    name: str
+    group: str
+    label: str
+    unit: str
+    description: str
+    default: float
+    minimum: float
+    maximum: float
+
+def parameter_table() -> list[Parameter]:
+    """Every physical parameter, as --list-parameters prints them."""
 
 class Energies:
     """The energies of one state, in the program's units."""
@@ -30,10 +43,12 @@ class Energies:
 class Run:
     """One run of the simulation: state, history, start, files, recorders."""
     def __init__(self, *, shell: Optional[tuple[int, int]] = None,
-                 seed: Optional[int] = None, mode: int = 0) -> None: ...
+                 seed: Optional[int] = None, mode: int = 0,
+                 parameters: Optional[dict[str, float]] = None) -> None: ...
     @staticmethod
     def open(path: str, *, seed: Optional[int] = None,
-             mode: Optional[int] = None) -> "Run": ...
+             mode: Optional[int] = None,
+             parameters: Optional[dict[str, float]] = None) -> "Run": ...
     def step(self, n: int = 1, *, kick_every: int = 0) -> int: ...
     def back(self, n: int = 1) -> int: ...
     def forward(self) -> bool: ...
@@ -48,6 +63,9 @@ class Run:
     def mark(self, i: int) -> bool: ...
     mode: int
     def cycle_mode(self) -> None: ...
+    @property
+    def parameters(self) -> dict[str, float]: ...
+    def set_parameters(self, parameters: dict[str, float]) -> None: ...
     @property
     def positions(self) -> npt.NDArray[np.float32]: ...
     @property

@@ -14,6 +14,7 @@
 #include "run/run.h"
 #include "run/start.h"
 #include "simulation/energy.h"
+#include "simulation/parameters.h"
 #include "simulation/state.h"
 
 #include <pybind11/numpy.h>
@@ -54,17 +55,40 @@ std::optional<physik::AttractionMode> modeFrom(int mode) {
   return static_cast<physik::AttractionMode>(mode);
 }
 
+// A dict of parameter names and numbers as values to set; a name that is
+// none, a value that is not a number or not in its own range raises
+// ValueError with the program's own message.
+std::vector<physik::ParameterValue> parameterValues(const py::dict &given) {
+  std::vector<physik::ParameterValue> values;
+  for (const auto &[key, value] : given) {
+    const std::string name = py::str(key);
+    const physik::Parameter *p = physik::findParameter(name);
+    if (p == nullptr)
+      throw py::value_error("no parameter is called \"" + name +
+                            "\" (--list-parameters names them)");
+    if (!py::isinstance<py::float_>(value) && !py::isinstance<py::int_>(value))
+      throw py::value_error(name + ": expected a number, found " +
+                            std::string(py::str(py::type::of(value))));
+    const double v = value.cast<double>();
+    if (const auto invalid = physik::outOfOwnRange(*p, v))
+      throw py::value_error(invalid->message);
+    values.push_back({p, v});
+  }
+  return values;
+}
+
 class PyRun {
 public:
   PyRun() : run_(messages_) {}
 
   void start(run::StartOptions options, bool fromFile) {
-    const std::string error = run_.start(options);
-    if (error.empty())
-      return;
-    if (fromFile)
-      throwIfFileError(error);
-    throw py::value_error(error);
+    run::Start start = run::readStart(options);
+    if (!start.error.empty()) {
+      if (fromFile && !start.badParameters)
+        throwIfFileError(start.error);
+      throw py::value_error(start.error);
+    }
+    run_.begin(std::move(start));
   }
 
   run::Run &run() { return run_; }
@@ -143,28 +167,67 @@ py::array forcesOf(py::object self) {
 }
 
 std::unique_ptr<PyRun> makeRun(std::optional<std::pair<int, int>> shell,
-                               std::optional<std::uint32_t> seed, int mode) {
+                               std::optional<std::uint32_t> seed, int mode,
+                               std::optional<py::dict> parameters) {
   auto run = std::make_unique<PyRun>();
   run::StartOptions options;
   if (shell)
     options.shell = physik::ShellSize{shell->first, shell->second};
   options.seed = seed;
   options.mode = modeFrom(mode);
+  if (parameters)
+    options.parameters = parameterValues(*parameters);
   run->start(options, false);
   return run;
 }
 
 std::unique_ptr<PyRun> openRun(const std::string &path,
                                std::optional<std::uint32_t> seed,
-                               std::optional<int> mode) {
+                               std::optional<int> mode,
+                               std::optional<py::dict> parameters) {
   auto run = std::make_unique<PyRun>();
   run::StartOptions options;
   options.stateFile = path;
   options.seed = seed;
   if (mode)
     options.mode = modeFrom(*mode);
+  if (parameters)
+    options.parameters = parameterValues(*parameters);
   run->start(options, true);
   return run;
+}
+
+py::dict parametersOf(const PyRun &self) {
+  py::dict values;
+  for (const physik::Parameter &p : physik::parameters())
+    values[py::str(std::string(p.name))] = p.get(self.state().laws);
+  return values;
+}
+
+void setParameters(PyRun &self, const py::dict &given) {
+  physik::ForceLaws laws = self.state().laws;
+  if (const auto invalid =
+          physik::applyParameters(laws, parameterValues(given)))
+    throw py::value_error(invalid->message);
+  if (const std::string error = self.run().setLaws(laws); !error.empty())
+    throw py::value_error(error);
+}
+
+py::list parameterTable() {
+  py::list table;
+  for (const physik::Parameter &p : physik::parameters()) {
+    py::dict row;
+    row["name"] = std::string(p.name);
+    row["group"] = std::string(p.group);
+    row["label"] = std::string(p.label);
+    row["unit"] = std::string(p.unit);
+    row["description"] = std::string(p.description);
+    row["default"] = physik::defaultValue(p);
+    row["minimum"] = p.minimum;
+    row["maximum"] = p.maximum;
+    table.append(row);
+  }
+  return table;
 }
 
 py::array screenshotOf(PyRun &self, std::int32_t width, std::int32_t height,
@@ -222,6 +285,11 @@ PYBIND11_MODULE(springshell, m) {
       "numbered from 1, as in the program; array row k is particle k + 1.";
   m.attr("__version__") = SPRINGSHELL_VERSION;
   m.attr("max_particles") = physik::maxParticles;
+  m.def("parameter_table", &parameterTable,
+        "Every physical parameter as a dict: name, group, label, unit, "
+        "description, default, minimum and maximum (as --list-parameters "
+        "prints them). A set must also fit together; Run and "
+        "set_parameters say what does not.");
 
   py::class_<physik::Energies>(m, "Energies",
                                "The energies of one state, in the program's "
@@ -246,16 +314,22 @@ PYBIND11_MODULE(springshell, m) {
   py::class_<PyRun>(m, "Run", "One run of the simulation.")
       .def(py::init(&makeRun), py::kw_only(), py::arg("shell") = py::none(),
            py::arg("seed") = py::none(), py::arg("mode") = 0,
+           py::arg("parameters") = py::none(),
            "Starts with the start-up assembly, paused, as the program does, "
            "or with the icosahedral shell shell=(h, k) as --shell H,K; "
            "`seed` seeds the random source (the kicks and random removals), "
            "`mode` is the attraction mode (0: none, 1: between marked "
-           "particles, 2: between all).")
+           "particles, 2: between all), `parameters` a dict of physical "
+           "parameters set over the defaults, as --set NAME=VALUE (names, "
+           "units and ranges in parameter_table()). A bad name or value "
+           "raises ValueError.")
       .def_static("open", &openRun, py::arg("path"), py::kw_only(),
                   py::arg("seed") = py::none(), py::arg("mode") = py::none(),
-                  "Starts from a state file, as `springshell FILE` does; "
-                  "raises OSError when it cannot be read or is not a state "
-                  "file.")
+                  py::arg("parameters") = py::none(),
+                  "Starts from a state file, as `springshell FILE` does, "
+                  "with `parameters` set over the file's own; raises OSError "
+                  "when it cannot be read or is not a state file, ValueError "
+                  "for a bad parameter.")
       // ---- Steps and the history
       .def("step", &PyRun::steps, py::arg("n") = 1, py::kw_only(),
            py::arg("kick_every") = 0,
@@ -340,6 +414,14 @@ PYBIND11_MODULE(springshell, m) {
       .def(
           "cycle_mode", [](PyRun &r) { r.run().cycleAttractionMode(); },
           "The attraction mode 0 → 1 → 2 → 0, as the window's button.")
+      .def_property_readonly("parameters", &parametersOf,
+                             "Every physical parameter of the run by name, "
+                             "a copy (names in parameter_table()).")
+      .def("set_parameters", &setParameters, py::arg("parameters"),
+           "Sets the physical parameters a dict names from the next step on, "
+           "the others kept, as one action (undo gives the old ones back). "
+           "The whole set must be valid: a bad name or value raises "
+           "ValueError and changes nothing.")
       // ---- Reading the state
       .def_property_readonly("positions", &positionsOf,
                              "(n, 3) float32, read-only: a view of the "

@@ -41,6 +41,24 @@ CASES = {
                         ValueError, ""),
     "seed out of range": (lambda r, t: springshell.Run(seed=-1), TypeError,
                           ""),
+    "unknown parameter": (
+        lambda r, t: r.set_parameters({"spring.colour": 1}), ValueError,
+        'no parameter is called "spring.colour"'),
+    "parameter out of range": (
+        lambda r, t: r.set_parameters({"space.period": 5}), ValueError,
+        r"space.period = 5 is out of range: it must lie in \[20, 100000\]"),
+    "parameters that do not fit": (
+        lambda r, t: r.set_parameters({"repulsion.onset": 12}), ValueError,
+        r"repulsion.onset = 12 is out of range"),
+    "parameter as text": (
+        lambda r, t: r.set_parameters({"attraction.depth": "0.3"}),
+        ValueError, "attraction.depth: expected a number, found"),
+    "run with a bad parameter": (
+        lambda r, t: springshell.Run(parameters={"shell.mass": 0}),
+        ValueError, r"shell.mass = 0 is out of range"),
+    "run with parameters that do not fit": (
+        lambda r, t: springshell.Run(parameters={"repulsion.plateau": 10}),
+        ValueError, r"repulsion.plateau = 10 is out of range"),
 }
 
 
@@ -50,8 +68,9 @@ def test_bad_input_raises_and_changes_nothing(action, error, text, tmp_path):
     run = springshell.Run(mode=1)
     run.step(3)
     before = (run.positions.copy(), run.step_count, run.particle_count,
-              run.mode)
+              run.mode, run.parameters)
     with pytest.raises(error, match=text):
         action(run, tmp_path)
     assert (run.positions == before[0]).all()
-    assert (run.step_count, run.particle_count, run.mode) == before[1:]
+    assert (run.step_count, run.particle_count, run.mode,
+            run.parameters) == before[1:]
