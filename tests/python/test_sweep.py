@@ -29,6 +29,20 @@ def test_a_local_cluster_gives_the_serial_results(sweep_module):
     assert len({r["total"] for r in serial if r["mode"] == 2}) == 3
 
 
+def test_a_sweep_of_depths_is_the_serial_runs_of_each(sweep_module):
+    from dask.distributed import Client, LocalCluster
+    seeds, depths = [1, 2], [0.25, 0.75]
+    serial = sweep_module.sweep_serial(seeds, [2], 300, 100, depths)
+    assert [r["depth"] for r in serial] == [0.25, 0.25, 0.75, 0.75]
+    with LocalCluster(n_workers=2, threads_per_worker=1, processes=True,
+                      host="127.0.0.1", dashboard_address=None) as cluster, \
+            Client(cluster) as client:
+        assert sweep_module.sweep(client, seeds, [2], 300, 100,
+                                  depths) == serial
+    # The depth changes the run.
+    assert serial[0]["total"] != serial[2]["total"]
+
+
 def test_the_command_writes_a_csv_and_a_plot(sweep_module, tmp_path):
     out, picture = tmp_path / "s.csv", tmp_path / "s.png"
     assert sweep_module.main(["--serial", "--seeds", "2", "--modes", "0,1",
