@@ -28,7 +28,7 @@ float cellHeight(const physik::SimulationState &sim) {
   // so that the file holds no infinity.
   const double height = std::ceil(2 * farthest / 100) * 100;
   return static_cast<float>(
-      std::clamp(height, double(trajectoryCellWidth),
+      std::clamp(height, double(sim.laws.wrapPeriod),
                  double(std::numeric_limits<float>::max())));
 }
 
@@ -101,9 +101,10 @@ bool TrajectoryWriter::writeFrame(const physik::SimulationState &sim) {
   putInteger(sim.particleCount);
   flushLine();
   putText("Lattice=\"");
-  putFloat(trajectoryCellWidth);
+  // The cell is the wrap period in x and y.
+  putFloat(sim.laws.wrapPeriod);
   putText(" 0 0 0 ");
-  putFloat(trajectoryCellWidth);
+  putFloat(sim.laws.wrapPeriod);
   putText(" 0 0 0 ");
   putFloat(cellHeight(sim));
   putText("\" Properties=species:S:1:pos:R:3:velo:R:3 pbc=\"T T F\" step=");

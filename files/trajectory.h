@@ -18,8 +18,6 @@ namespace files {
 // icosahedron like a C60 molecule; the face centres are set apart as N.
 inline constexpr const char *shellSpecies = "C";
 inline constexpr const char *faceCentreSpecies = "N";
-// The wrap period in x and y.
-inline constexpr float trajectoryCellWidth = 500;
 // Seconds per step at the window's rate of one step per 10 ms; the time
 // column is the step count times this.
 inline constexpr double secondsPerStep = 0.01;

@@ -118,6 +118,21 @@ TEST(Trajectory, AseReadsEveryFrameWithCellPositionsAndVelocities) {
   }
 }
 
+// The cell in x and y is the run's wrap period, whatever it is set to.
+TEST(Trajectory, CellIsTheWrapPeriod) {
+  const std::string path =
+      testsupport::scratchFolder() + "trajectory_period.xyz";
+  testsupport::SampleRun run = testsupport::startUpRun();
+  run.sim->laws.wrapPeriod = 812.5f;
+  files::TrajectoryWriter writer;
+  ASSERT_EQ(writer.open(path), "");
+  ASSERT_TRUE(writer.writeFrame(*run.sim));
+  ASSERT_EQ(writer.close(), "");
+  EXPECT_NE(testsupport::contentsOf(path).find(
+                "Lattice=\"812.5 0 0 0 812.5 0 0 0 812.5\""),
+            std::string::npos);
+}
+
 TEST(Trajectory, WriteToAFullDiskFailsAndSaysSo) {
   files::TrajectoryWriter writer;
   ASSERT_EQ(writer.open("/dev/full"), "");
