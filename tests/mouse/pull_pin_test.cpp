@@ -215,6 +215,37 @@ TEST_F(PullPinTest, UndoTakesBackTheWholeDragAndRedoGivesItBack) {
   EXPECT_EQ(testsupport::stateBits(sim()), after);
 }
 
+// The window hands the run nothing but the pull's begin, moves and end:
+// the same actions at the same steps on a run of its own give the window's
+// state bit for bit.
+TEST_F(PullPinTest, ADragIsTheRunsPullActionsAndNothingElse) {
+  run::Run replay(messages);
+  ASSERT_EQ(testsupport::stateBits(replay.state()),
+            testsupport::stateBits(sim()));
+  const int front = pointAtFront();
+  const QPointF grabbedAt = at(onScreen(front));
+  form->run().togglePause();
+  replay.togglePause();
+  ctrlPress(grabbedAt, Qt::LeftButton);
+  replay.beginPull(front, sim().pull.anchor);
+  for (int k = 1; k <= 6; ++k) {
+    drag(grabbedAt + QPointF(8 * k, -5 * k));
+    replay.movePull(sim().pull.anchor);
+    for (int tick = 0; tick < 5; ++tick) {
+      form->tick();
+      replay.step();
+    }
+  }
+  release(grabbedAt + QPointF(48, -30), Qt::LeftButton);
+  replay.endPull();
+  for (int tick = 0; tick < 20; ++tick) {
+    form->tick();
+    replay.step();
+  }
+  EXPECT_EQ(testsupport::stateBits(sim()),
+            testsupport::stateBits(replay.state()));
+}
+
 // The pin key and Ctrl + right press pin and unpin the particle under the
 // pointer; a pinned particle stays put, bit for bit, through a kick and the
 // ticks after it, inside its square.
