@@ -8,6 +8,7 @@
 #include "run/start.h"
 #include "tests/support/bad_state_files.h"
 #include "tests/support/manual_time.h"
+#include "tests/support/parameter_sets.h"
 #include "tests/support/sample_runs.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/step_range.h"
@@ -200,6 +201,49 @@ TEST_P(WindowAgainstHeadless, AreBitIdenticalStepForStep) {
 INSTANTIATE_TEST_SUITE_P(Views, WindowAgainstHeadless,
                          testing::Values(true, false), [](const auto &test) {
                            return test.param ? "ThreeD" : "Flat";
+                         });
+
+// Under other physical parameters, from a state file that holds them and
+// with one more given as the command line gives it: the window's ticks are
+// the headless run's, step for step.
+class WindowWithParameters
+    : public FileActionsTest,
+      public testing::WithParamInterface<testsupport::ParameterSet> {};
+
+TEST_P(WindowWithParameters, TicksAreTheHeadlessRunsStepForStep) {
+  const testsupport::SampleRun saved =
+      testsupport::busyRun(2, 120, testsupport::lawsOf(GetParam()));
+  run::StartOptions start;
+  start.stateFile = scratchFolder() + "window_parameters.json";
+  ASSERT_EQ(files::saveStateFile(start.stateFile, *saved.sim, saved.view), "");
+  start.parameters = {{physik::findParameter("spring.stiffness"), 0.25}};
+  run::Start window = run::readStart(start);
+  ASSERT_EQ(window.error, "");
+  run::Run headless(messages);
+  ASSERT_EQ(headless.start(start), "");
+  form->applyStart(std::move(window));
+  physik::ForceLaws expected = saved.sim->laws;
+  expected.spring.overall = 0.25;
+  EXPECT_EQ(sim().laws, expected);
+  const auto runText = [&](const physik::SimulationState &s) {
+    return files::stateFileText(s, headless.views());
+  };
+  for (int k = 1; k <= 60; ++k) {
+    if (k % 9 == 0) {
+      testsupport::child<QPushButton>(*form, "tiltButton")->click();
+      headless.kick();
+    }
+    form->tick();
+    headless.step();
+    ASSERT_EQ(firstDifference(runText(sim()), runText(headless.state())), "")
+        << "step " << k;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, WindowWithParameters,
+                         testing::ValuesIn(testsupport::parameterSets()),
+                         [](const auto &test) {
+                           return std::string(test.param.name);
                          });
 
 // The headless run without a state file starts where the window starts:
