@@ -95,9 +95,13 @@ protected:
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
   }
 
-  // Types `text` over the box's value and finishes with Enter.
+  // Types `text` over the box's value and finishes with Enter, in the
+  // parameters window made the active one, as a click into the box makes
+  // it: the main window's shortcuts ("-" among them) are not in reach.
   void type(const char *name, const QString &text) {
     QDoubleSpinBox &b = box(name);
+    QApplication::setActiveWindow(&window());
+    b.setFocus(Qt::MouseFocusReason);
     b.selectAll();
     QTest::keyClicks(&b, text);
     QTest::keyClick(&b, Qt::Key_Enter);
@@ -221,6 +225,7 @@ TEST_F(ParametersWindowTest, EachArrowStepIsOneAction) {
   ASSERT_NO_FATAL_FAILURE(openWithF4());
   const int actionsBefore = actions();
   QDoubleSpinBox &rest = box("spring.rest_length");
+  QApplication::setActiveWindow(&window());
   QTest::keyClick(&rest, Qt::Key_Up);
   QTest::keyClick(&rest, Qt::Key_Up);
   EXPECT_EQ(laws(), lawsWith("spring.rest_length", 47));
