@@ -8,6 +8,7 @@
 #include "run_control_fixture.h"
 
 #include "run/run.h"
+#include "run/start.h"
 #include "simulation/parameters.h"
 #include "tests/support/recording_messages.h"
 #include "tests/support/scratch_folder.h"
@@ -337,8 +338,9 @@ TEST_F(ParametersWindowTest, TheInformationNamesTheParametersThatDiffer) {
   EXPECT_EQ(form->infoLines().size(), plainLines);
 }
 
-// After a step back, a reset, a file opened or a change made elsewhere the
-// boxes show the laws of the state now; an edit marks the run unsaved.
+// After a step back, a reset, a file opened (without parameters of its own
+// or with them) or a change made elsewhere the boxes show the laws of the
+// state now; an edit marks the run unsaved.
 TEST_F(ParametersWindowTest, TheBoxesFollowTheRun) {
   const QString saved = QString::fromStdString(testsupport::scratchFolder() +
                                                "parameters_follow.json");
@@ -361,12 +363,35 @@ TEST_F(ParametersWindowTest, TheBoxesFollowTheRun) {
   type("attraction.range", QStringLiteral("60"));
   ASSERT_TRUE(form->fileActions().openFrom(saved));
   expectBoxesShow(physik::standardLaws);
+  // A run saved with other parameters opens with them.
+  const QString savedWider = QString::fromStdString(
+      testsupport::scratchFolder() + "parameters_follow_wider.json");
+  type("attraction.range", QStringLiteral("60"));
+  ASSERT_TRUE(form->fileActions().saveTo(savedWider));
+  QTest::mouseClick(window().defaultsButton(), Qt::LeftButton);
+  expectBoxesShow(physik::standardLaws);
+  ASSERT_TRUE(form->fileActions().openFrom(savedWider));
+  expectBoxesShow(wider);
 
   // A set of laws put in place other than by an action shows at the tick.
   const physik::ForceLaws heavier = lawsWith("shell.mass", 7);
   sim().laws = heavier;
   form->tick();
   expectBoxesShow(heavier);
+}
+
+// Started with parameters set on the command line, the window and the
+// information show them.
+TEST_F(ParametersWindowTest, ShowsTheParametersTheRunStartedWith) {
+  run::StartOptions options;
+  options.parameters = {{physik::findParameter("shell.mass"), 4}};
+  run::Start start = run::readStart(options);
+  ASSERT_EQ(start.error, "");
+  form->applyStart(std::move(start));
+  ASSERT_NO_FATAL_FAILURE(openWithF4());
+  expectBoxesShow(lawsWith("shell.mass", 4));
+  EXPECT_EQ(form->infoLines().filter(QStringLiteral("differ")),
+            QStringList{"1 parameter differs from defaults: shell.mass"});
 }
 
 // The window's ticks under laws edited in its boxes are the headless run's
