@@ -12,6 +12,12 @@ def bad_file(tmp_path):
     return str(path)
 
 
+def saved_file(run, tmp_path):
+    path = str(tmp_path / "good.json")
+    run.save(path)
+    return path
+
+
 CASES = {
     "mode out of range": (lambda r, t: springshell.Run(mode=3), ValueError,
                           "mode must be 0, 1 or 2"),
@@ -56,6 +62,10 @@ CASES = {
     "run with a bad parameter": (
         lambda r, t: springshell.Run(parameters={"shell.mass": 0}),
         ValueError, r"shell.mass = 0 is out of range"),
+    "open with parameters that do not fit": (
+        lambda r, t: springshell.Run.open(saved_file(r, t),
+                                          parameters={"repulsion.onset": 12}),
+        ValueError, r"repulsion.onset = 12 is out of range"),
     "run with parameters that do not fit": (
         lambda r, t: springshell.Run(parameters={"repulsion.plateau": 10}),
         ValueError, r"repulsion.plateau = 10 is out of range"),
