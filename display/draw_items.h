@@ -2,6 +2,7 @@
 #pragma once
 
 #include "display/gl_basic.h"
+#include "display/renderer_memory.h"
 #include "display/scene_items.h"
 
 namespace ogl {
@@ -20,21 +21,23 @@ enum class DrawPass {
 // Draws the scene and presents the frame; does neither when the frame on
 // show was drawn from the same records and state and the surface still
 // holds it. Returns whether a frame was drawn and presented.
-bool renderScene(SceneState &state, glBasic::ViewState &gl);
+bool renderScene(const Scene &scene, RendererMemory &memory,
+                 glBasic::ViewState &gl);
 // Draws the scene again with the program's viewport, without presenting:
 // for the view's own paint after a resize or an expose.
-void repaintFrame(SceneState &state, glBasic::ViewState &gl);
+void repaintFrame(const Scene &scene, RendererMemory &memory,
+                  glBasic::ViewState &gl);
 
 // A line or triangle that names no current point is skipped. Expects the
 // context to be current (it is a step of renderScene and pickAt).
 //
-// Every primitive of a kind is drawn from the scene's vertex arrays in one
+// Every primitive of a kind is drawn from the renderer's vertex arrays in one
 // call, except in the points-only pass of the pick, which loads each point's
 // name before its own call.
-void drawItems(SceneState &state, DrawPass pass);
+void drawItems(const Scene &scene, RendererMemory &memory, DrawPass pass);
 
 // Sets the renderer's fog range to the scene's. Expects the context to be
 // current.
-void applyFog(const SceneState &state);
+void applyFog(const Scene &scene);
 
 } // namespace ogl

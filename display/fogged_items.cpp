@@ -124,8 +124,8 @@ Primitive primitiveOf(const FogCut &cut, const ScenePoint *const *points,
 // Fog, depth test and colours as the program sets them, which the argument
 // takes for granted. Any blending keeps black over black black; a logic
 // operation need not.
-bool programsRenderState(const SceneState &state) {
-  if (!(static_cast<double>(state.fogEnd) > state.fogStart) ||
+bool programsRenderState(const Scene &scene) {
+  if (!(static_cast<double>(scene.fogEnd) > scene.fogStart) ||
       !glIsEnabled(GL_FOG) || !glIsEnabled(GL_DEPTH_TEST) ||
       glIsEnabled(GL_STENCIL_TEST) || glIsEnabled(GL_ALPHA_TEST) ||
       glIsEnabled(GL_SCISSOR_TEST) || glIsEnabled(GL_COLOR_LOGIC_OP))
@@ -151,27 +151,26 @@ bool programsRenderState(const SceneState &state) {
                      clearColour[1] == 0 && clearColour[2] == 0;
   return mode == GL_LINEAR && hint == GL_NICEST &&
          source == GL_FRAGMENT_DEPTH && depthFunc == GL_LESS &&
-         depthWrites == GL_TRUE && black && fog[0] == state.fogStart &&
-         fog[1] == state.fogEnd && depthRange[0] == 0 && depthRange[1] == 1;
+         depthWrites == GL_TRUE && black && fog[0] == scene.fogStart &&
+         fog[1] == scene.fogEnd && depthRange[0] == 0 && depthRange[1] == 1;
 }
 
 // Calls visit(corners, count) for every drawn item that names its points.
-template <class Visit>
-void forEachDrawnItem(const SceneState &state, Visit visit) {
-  const SceneRecords &records = state.records;
+template <class Visit> void forEachDrawnItem(const Scene &scene, Visit visit) {
+  const SceneRecords &records = scene.records;
   for (std::int32_t k = 1; k <= records.drawnTriangles.count; ++k) {
     const SceneTriangle &t =
         records.triangles.at[records.drawnTriangles.numbers[k]];
-    const ScenePoint *corners[3] = {referencedPoint(state, t.a),
-                                    referencedPoint(state, t.b),
-                                    referencedPoint(state, t.c)};
+    const ScenePoint *corners[3] = {referencedPoint(scene, t.a),
+                                    referencedPoint(scene, t.b),
+                                    referencedPoint(scene, t.c)};
     if (corners[0] != nullptr && corners[1] != nullptr && corners[2] != nullptr)
       visit(corners, 3);
   }
   for (std::int32_t k = 1; k <= records.drawnLines.count; ++k) {
     const SceneLine &l = records.lines.at[records.drawnLines.numbers[k]];
-    const ScenePoint *ends[2] = {referencedPoint(state, l.from),
-                                 referencedPoint(state, l.to)};
+    const ScenePoint *ends[2] = {referencedPoint(scene, l.from),
+                                 referencedPoint(scene, l.to)};
     if (ends[0] != nullptr && ends[1] != nullptr)
       visit(ends, 2);
   }
@@ -190,9 +189,9 @@ bool certainlyBlack(const Primitive &p) {
 
 } // namespace
 
-FogCut findFogCut(const SceneState &state) {
+FogCut findFogCut(const Scene &scene) {
   FogCut cut;
-  if (!programsRenderState(state))
+  if (!programsRenderState(scene))
     return cut;
   std::array<double, 16> modelview{};
   glGetDoublev(GL_MODELVIEW_MATRIX, modelview.data());
@@ -213,11 +212,11 @@ FogCut findFogCut(const SceneState &state) {
   glGetIntegerv(GL_VIEWPORT, viewport);
   for (int k = 0; k < 4; ++k)
     cut.viewport[static_cast<std::size_t>(k)] = viewport[k];
-  cut.fogLimit = static_cast<double>(state.fogEnd) * (1 + fogMargin);
+  cut.fogLimit = static_cast<double>(scene.fogEnd) * (1 + fogMargin);
 
   bool usable = true;
   double largestOffset = 0;
-  forEachDrawnItem(state, [&](const ScenePoint *const *corners, int count) {
+  forEachDrawnItem(scene, [&](const ScenePoint *const *corners, int count) {
     // Once the frame cannot leave anything out, the rest need not be seen.
     if (!usable)
       return;
@@ -254,10 +253,10 @@ bool leftOutInFog(const FogCut &cut, const ScenePoint *const *corners,
   return certainlyBlack(p) && p.nearestDepth >= cut.depth;
 }
 
-std::int32_t leftOutCount(const SceneState &state) {
-  const FogCut cut = findFogCut(state);
+std::int32_t leftOutCount(const Scene &scene) {
+  const FogCut cut = findFogCut(scene);
   std::int32_t count = 0;
-  forEachDrawnItem(state, [&](const ScenePoint *const *corners, int n) {
+  forEachDrawnItem(scene, [&](const ScenePoint *const *corners, int n) {
     count += leftOutInFog(cut, corners, n) ? 1 : 0;
   });
   return count;

@@ -53,7 +53,7 @@ struct FogCut {
 
 // Reads the context's state and passes over the drawn items once. Expects
 // the context to be current and the scene's fog applied.
-FogCut findFogCut(const SceneState &state);
+FogCut findFogCut(const Scene &scene);
 
 // Whether a drawn item with these corners (a point has one, a line two, a
 // triangle three) is left out. Null corners are never passed.
@@ -62,6 +62,6 @@ bool leftOutInFog(const FogCut &cut, const ScenePoint *const *corners,
 
 // How many drawn items a frame drawn now would leave out (for tests and
 // benchmarks). Expects what findFogCut expects.
-std::int32_t leftOutCount(const SceneState &state);
+std::int32_t leftOutCount(const Scene &scene);
 
 } // namespace ogl

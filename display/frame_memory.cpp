@@ -76,23 +76,25 @@ void copyRecords(const SceneRecords &from, SceneRecords &to) {
   copyList(from.drawnTriangles, to.drawnTriangles);
 }
 
-std::uint64_t overlayVersion(const SceneState &state) {
-  return state.overlays != nullptr && state.overlays->count > 0
-             ? state.overlays->version
+std::uint64_t overlayVersion(const Scene &scene) {
+  return scene.overlays != nullptr && scene.overlays->count > 0
+             ? scene.overlays->version
              : 0;
 }
 
 } // namespace
 
-bool frameOnShowMatches(const SceneState &state, glBasic::ViewState &gl) {
-  const FrameOnShow &shown = state.frameOnShow;
-  if (!shown.held || shown.overlayVersion != overlayVersion(state))
+bool frameOnShowMatches(const Scene &scene, const RendererMemory &memory,
+                        glBasic::ViewState &gl) {
+  const FrameOnShow &shown = memory.frameOnShow;
+  if (!shown.held || shown.overlayVersion != overlayVersion(scene) ||
+      shown.colourScheme != scene.colourScheme)
     return false;
   // 0: the surface cannot tell whether it still holds the frame.
   const auto framebuffer = gl.glTarget.surface->framebufferState();
   if (framebuffer == 0 || framebuffer != shown.framebufferState)
     return false;
-  if (!sameRecords(state.records, shown.records))
+  if (!sameRecords(scene.records, shown.records))
     return false;
   gl.glTarget.surface->makeCurrent();
   const DrawingState now = currentDrawingState();
@@ -101,20 +103,24 @@ bool frameOnShowMatches(const SceneState &state, glBasic::ViewState &gl) {
          now.fogStart == shown.fogStart && now.fogEnd == shown.fogEnd;
 }
 
-void rememberFrameOnShow(SceneState &state, glBasic::ViewState &gl) {
-  FrameOnShow &shown = state.frameOnShow;
+void rememberFrameOnShow(const Scene &scene, RendererMemory &memory,
+                         glBasic::ViewState &gl) {
+  FrameOnShow &shown = memory.frameOnShow;
   shown.framebufferState = gl.glTarget.surface->framebufferState();
-  copyRecords(state.records, shown.records);
+  copyRecords(scene.records, shown.records);
   const DrawingState now = currentDrawingState();
   shown.modelview = now.modelview;
   shown.projection = now.projection;
   shown.viewport = now.viewport;
   shown.fogStart = now.fogStart;
   shown.fogEnd = now.fogEnd;
-  shown.overlayVersion = overlayVersion(state);
+  shown.colourScheme = scene.colourScheme;
+  shown.overlayVersion = overlayVersion(scene);
   shown.held = true;
 }
 
-void forgetFrameOnShow(SceneState &state) { state.frameOnShow.held = false; }
+void forgetFrameOnShow(RendererMemory &memory) {
+  memory.frameOnShow.held = false;
+}
 
 } // namespace ogl

@@ -4,17 +4,21 @@
 #pragma once
 
 #include "display/gl_basic.h"
+#include "display/renderer_memory.h"
 #include "display/scene_items.h"
 
 namespace ogl {
 
-// Whether the frame on show was drawn from exactly the current items, lists,
-// matrices, viewport and fog, and the framebuffer has not been presented or
-// made anew since. Expects a usable context; makes it current.
-bool frameOnShowMatches(const SceneState &state, glBasic::ViewState &gl);
+// Whether the frame on show was drawn from exactly the scene's current
+// items, lists, colour scheme and overlays and the current matrices, viewport
+// and fog, and the framebuffer has not been presented or made anew since.
+// Expects a usable context; makes it current.
+bool frameOnShowMatches(const Scene &scene, const RendererMemory &memory,
+                        glBasic::ViewState &gl);
 // Records what the frame just presented was drawn from.
-void rememberFrameOnShow(SceneState &state, glBasic::ViewState &gl);
+void rememberFrameOnShow(const Scene &scene, RendererMemory &memory,
+                         glBasic::ViewState &gl);
 // Forgets the frame on show, so that the next frame is drawn in full.
-void forgetFrameOnShow(SceneState &state);
+void forgetFrameOnShow(RendererMemory &memory);
 
 } // namespace ogl

@@ -2,7 +2,7 @@
 
 namespace ogl {
 
-void fillPalette(SceneState &state) {
+void fillPalette(Scene &scene) {
   // Hues of the opaque set; the two translucent sets repeat them with full
   // green instead of 0.8.
   struct Hue {
@@ -16,12 +16,12 @@ void fillPalette(SceneState &state) {
       Hue hue = hues[k];
       if (k == 7 && set > 0)
         hue.green = 1;
-      state.oglColors[1 + 8 * set + k] =
+      scene.oglColors[1 + 8 * set + k] =
           Rgba{hue.red, hue.green, hue.blue, alphas[set]};
     }
   }
-  state.oglColors[0] = Rgba{};
-  state.oglColors[25] = Rgba{};
+  scene.oglColors[0] = Rgba{};
+  scene.oglColors[25] = Rgba{};
 }
 
 } // namespace ogl

@@ -6,8 +6,8 @@
 
 namespace ogl {
 
-void pickAt(SceneState &state, glBasic::ViewState &gl, float cursorX,
-            float cursorY, float halfWidth, float halfHeight,
+void pickAt(const Scene &scene, RendererMemory &memory, glBasic::ViewState &gl,
+            float cursorX, float cursorY, float halfWidth, float halfHeight,
             const Vektor::CoordFrame &camera) {
   using Vektor::Vector3;
   if (!glBasic::makeContextCurrent(gl))
@@ -39,31 +39,29 @@ void pickAt(SceneState &state, glBasic::ViewState &gl, float cursorX,
   glRenderMode(GL_SELECT);
   glInitNames();
   glPushName(0xFFFFFFFFu);
-  drawItems(state, DrawPass::namedPointsOnly);
-  state.hitCount = glRenderMode(GL_RENDER);
+  drawItems(scene, memory, DrawPass::namedPointsOnly);
+  memory.hitCount = glRenderMode(GL_RENDER);
 
   for (int k = 0; k < 4; ++k)
     glDisable(GL_CLIP_PLANE0 + k);
 }
 
-void resolvePick(SceneState &state) {
-  state.pickedName = 0;
+void resolvePick(RendererMemory &memory) {
+  memory.pickedName = 0;
   // Depths are unsigned, 0 at the near plane; a later record wins only when
   // strictly nearer, so of equally deep hits the first drawn wins.
   bool found = false;
   std::uint32_t best = 0;
-  const std::int32_t records = state.hitCount;
+  const std::int32_t records = memory.hitCount;
   for (std::int32_t r = 1; r <= records && 4 * r <= selectBufferSize; ++r) {
-    const std::uint32_t zMin = state.selectBuffer[4 * r - 3];
-    const auto name = static_cast<std::int32_t>(state.selectBuffer[4 * r - 1]);
+    const std::uint32_t zMin = memory.selectBuffer[4 * r - 3];
+    const auto name = static_cast<std::int32_t>(memory.selectBuffer[4 * r - 1]);
     if (name > 0 && (!found || zMin < best)) {
       found = true;
       best = zMin;
-      state.pickedName = name;
+      memory.pickedName = name;
     }
   }
 }
-
-std::int32_t pickedItem(const SceneState &state) { return state.pickedName; }
 
 } // namespace ogl

@@ -8,7 +8,7 @@ namespace ogl {
 
 namespace {
 
-void setRenderState(SceneState &state) {
+void setRenderState(const Scene &scene, RendererMemory &memory) {
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glEnable(GL_DEPTH_TEST);
@@ -26,8 +26,8 @@ void setRenderState(SceneState &state) {
   // particles); the fog colour is the background's black.
   glEnable(GL_FOG);
   glFogi(GL_FOG_MODE, GL_LINEAR);
-  glFogf(GL_FOG_START, state.fogStart);
-  glFogf(GL_FOG_END, state.fogEnd);
+  glFogf(GL_FOG_START, scene.fogStart);
+  glFogf(GL_FOG_END, scene.fogEnd);
   glFogf(GL_FOG_DENSITY, 0.3f);
   const GLfloat fogColour[4] = {0, 0, 0, 0};
   glFogfv(GL_FOG_COLOR, fogColour);
@@ -38,23 +38,23 @@ void setRenderState(SceneState &state) {
   glEnable(GL_POLYGON_OFFSET_POINT);
   glPolygonOffset(1, 1);
 
-  // The buffer lives in the state object, which stays put for the run.
-  glSelectBuffer(selectBufferSize, state.selectBuffer.data());
+  // The buffer lives in the renderer's memory, which stays put for the run.
+  glSelectBuffer(selectBufferSize, memory.selectBuffer.data());
 }
 
 } // namespace
 
-void initScene(SceneState &state, glBasic::ViewState &gl) {
-  fillPalette(state);
+void initScene(Scene &scene, RendererMemory &memory, glBasic::ViewState &gl) {
+  fillPalette(scene);
   glBasic::lookAt(gl, Vektor::Vector3{0, -300, 0}, Vektor::Vector3{0, 0, 0},
                   Vektor::Vector3{0, 0, 1});
-  clearItems(state);
-  state.fogStart = 10;
-  state.fogEnd = 500;
-  forgetFrameOnShow(state);
+  clearItems(scene);
+  scene.fogStart = 10;
+  scene.fogEnd = 500;
+  forgetFrameOnShow(memory);
   if (glBasic::makeContextCurrent(gl))
-    setRenderState(state);
-  indexItems(state);
+    setRenderState(scene, memory);
+  indexItems(scene);
 }
 
 } // namespace ogl

@@ -1,7 +1,6 @@
 #include "display/scene_build.h"
 
 #include "display/colour_scheme.h"
-#include "display/frame_memory.h"
 #include "simulation/pull.h"
 
 namespace ogl {
@@ -23,15 +22,15 @@ void paintWith(Rgba &paint, const Rgb &colour) {
 
 // Points 1..particleCount are the particles, so a point's number is its
 // particle's index. Returns the depth range seen from the camera.
-void addParticlePoints(SceneState &state, const Vektor::CoordFrame &camera,
+void addParticlePoints(Scene &scene, const Vektor::CoordFrame &camera,
                        const physik::SimulationState &sim, std::int32_t picked,
                        float &minDepth, float &maxDepth) {
   for (std::int32_t i = 1; i <= sim.particleCount; ++i) {
     const physik::Particle &particle = sim.particles[i];
-    const std::int32_t n = addPoint(state, particle.position, drawn, green, i);
+    const std::int32_t n = addPoint(scene, particle.position, drawn, green, i);
     if (n == 0)
       continue;
-    Rgba &point = state.records.points.at[n].look.paint;
+    Rgba &point = scene.records.points.at[n].look.paint;
     if (particle.kind == physik::faceCentreKind) {
       point.green = 1;
       point.blue = 1;
@@ -47,11 +46,11 @@ void addParticlePoints(SceneState &state, const Vektor::CoordFrame &camera,
     else if (d < minDepth)
       minDepth = d;
     const float force = Vektor::vectorLength(sim.forces[i]);
-    if (state.colourScheme != ColourScheme::standard) {
+    if (scene.colourScheme != ColourScheme::standard) {
       paintWith(point, picked == i ? pickedColour
                        : particle.marked
                            ? markedColour
-                           : forceColour(state.colourScheme, force));
+                           : forceColour(scene.colourScheme, force));
       continue;
     }
     const float red = static_cast<float>(force * forceScaleFactor);
@@ -61,7 +60,7 @@ void addParticlePoints(SceneState &state, const Vektor::CoordFrame &camera,
   }
 }
 
-void addBonds(SceneState &state, const physik::SimulationState &sim,
+void addBonds(Scene &scene, const physik::SimulationState &sim,
               std::int32_t picked) {
   for (std::int32_t i = 1; i <= sim.particleCount; ++i) {
     const Vector3 &from = sim.particles[i].position;
@@ -69,15 +68,15 @@ void addBonds(SceneState &state, const physik::SimulationState &sim,
       if (!sim.bonds[i][j])
         continue;
       const Vector3 &to = sim.particles[j].position;
-      const std::int32_t pa = addPoint(state, from, vertexOnly, blue, 0);
-      const std::int32_t pb = addPoint(state, to, vertexOnly, blue, 0);
-      const std::int32_t n = addLine(state, pa, pb, drawn, green, 0);
+      const std::int32_t pa = addPoint(scene, from, vertexOnly, blue, 0);
+      const std::int32_t pb = addPoint(scene, to, vertexOnly, blue, 0);
+      const std::int32_t n = addLine(scene, pa, pb, drawn, green, 0);
       if (n == 0)
         continue;
-      Rgba &line = state.records.lines.at[n].look.paint;
+      Rgba &line = scene.records.lines.at[n].look.paint;
       // The plain distance, without the wrap-around.
       const float length = Vektor::vectorLength(Vektor::vectorFromTo(from, to));
-      if (state.colourScheme != ColourScheme::standard) {
+      if (scene.colourScheme != ColourScheme::standard) {
         paintWith(line, picked == i ? pickedColour : springColour(length));
         continue;
       }
@@ -92,30 +91,30 @@ void addBonds(SceneState &state, const physik::SimulationState &sim,
   }
 }
 
-void addTriangles(SceneState &state, const physik::SimulationState &sim) {
+void addTriangles(Scene &scene, const physik::SimulationState &sim) {
   for (std::int32_t t = 1; t <= sim.triangleCount; ++t) {
     const physik::TriangleRef &tri = sim.triangles[t];
     const std::int32_t pa =
-        addPoint(state, sim.particles[tri.a].position, vertexOnly, blue, 0);
+        addPoint(scene, sim.particles[tri.a].position, vertexOnly, blue, 0);
     const std::int32_t pb =
-        addPoint(state, sim.particles[tri.b].position, vertexOnly, blue, 0);
+        addPoint(scene, sim.particles[tri.b].position, vertexOnly, blue, 0);
     const std::int32_t pc =
-        addPoint(state, sim.particles[tri.c].position, vertexOnly, blue, 0);
-    addTriangle(state, pa, pb, pc, drawn, blue, 1000 + t, *sim.messages);
+        addPoint(scene, sim.particles[tri.c].position, vertexOnly, blue, 0);
+    addTriangle(scene, pa, pb, pc, drawn, blue, 1000 + t, *sim.messages);
   }
 }
 
 // A drawn line between two new vertex-only points, in `colour`.
-void addPaintedLine(SceneState &state, const Vector3 &from, const Vector3 &to,
+void addPaintedLine(Scene &scene, const Vector3 &from, const Vector3 &to,
                     const Rgb &colour) {
-  const std::int32_t pa = addPoint(state, from, vertexOnly, blue, 0);
-  const std::int32_t pb = addPoint(state, to, vertexOnly, blue, 0);
-  const std::int32_t n = addLine(state, pa, pb, drawn, green, 0);
+  const std::int32_t pa = addPoint(scene, from, vertexOnly, blue, 0);
+  const std::int32_t pb = addPoint(scene, to, vertexOnly, blue, 0);
+  const std::int32_t n = addLine(scene, pa, pb, drawn, green, 0);
   if (n != 0)
-    paintWith(state.records.lines.at[n].look.paint, colour);
+    paintWith(scene.records.lines.at[n].look.paint, colour);
 }
 
-void addPinMarkers(SceneState &state, const Vektor::CoordFrame &camera,
+void addPinMarkers(Scene &scene, const Vektor::CoordFrame &camera,
                    const physik::SimulationState &sim) {
   const Vector3 right = Vektor::scaleVector(camera.ex, pinMarkerHalfSide);
   const Vector3 up = Vektor::scaleVector(camera.ey, pinMarkerHalfSide);
@@ -130,42 +129,41 @@ void addPinMarkers(SceneState &state, const Vektor::CoordFrame &camera,
                                 Vektor::addThree(centre, right, up),
                                 Vektor::addThree(centre, left, up)};
     for (int k = 0; k < 4; ++k)
-      addPaintedLine(state, corners[k], corners[(k + 1) % 4],
-                     pinMarkerColour(state.colourScheme));
+      addPaintedLine(scene, corners[k], corners[(k + 1) % 4],
+                     pinMarkerColour(scene.colourScheme));
   }
 }
 
-void addPullLine(SceneState &state, const physik::SimulationState &sim) {
+void addPullLine(Scene &scene, const physik::SimulationState &sim) {
   if (!physik::pulling(sim))
     return;
-  addPaintedLine(state, sim.particles[sim.pull.particle].position,
-                 sim.pull.anchor, pullLineColour(state.colourScheme));
+  addPaintedLine(scene, sim.particles[sim.pull.particle].position,
+                 sim.pull.anchor, pullLineColour(scene.colourScheme));
 }
 
 } // namespace
 
-void buildScene(SceneState &state, const Vektor::CoordFrame &camera,
+void buildScene(Scene &scene, const Vektor::CoordFrame &camera,
                 const physik::SimulationState &sim, std::int32_t pointed) {
   float maxDepth = -1000;
   float minDepth = 1000;
-  clearItems(state);
-  addParticlePoints(state, camera, sim, pointed, minDepth, maxDepth);
-  addBonds(state, sim, pointed);
-  addTriangles(state, sim);
-  addPinMarkers(state, camera, sim);
-  addPullLine(state, sim);
+  clearItems(scene);
+  addParticlePoints(scene, camera, sim, pointed, minDepth, maxDepth);
+  addBonds(scene, sim, pointed);
+  addTriangles(scene, sim);
+  addPinMarkers(scene, camera, sim);
+  addPullLine(scene, sim);
 
   // Nothing nearer than the nearest particle is fogged; beyond 53 % of the
   // depth span everything takes the background's colour.
-  state.fogEnd = static_cast<float>(
+  scene.fogEnd = static_cast<float>(
       minDepth + (static_cast<double>(maxDepth) - minDepth) * 0.53);
-  state.fogStart = minDepth;
-  indexItems(state);
+  scene.fogStart = minDepth;
+  indexItems(scene);
 }
 
-void setColourScheme(SceneState &state, ColourScheme scheme) {
-  state.colourScheme = scheme;
-  forgetFrameOnShow(state);
+void setColourScheme(Scene &scene, ColourScheme scheme) {
+  scene.colourScheme = scheme;
 }
 
 } // namespace ogl

@@ -19,10 +19,11 @@ inline constexpr float pinMarkerHalfSide = 6;
 // camera about each pinned particle and the pull's line from its particle to
 // its anchor: without pins and pull the records are exactly those of a
 // state that knows neither.
-void buildScene(SceneState &state, const Vektor::CoordFrame &camera,
+void buildScene(Scene &scene, const Vektor::CoordFrame &camera,
                 const physik::SimulationState &sim, std::int32_t pointed);
 
-// The colours of the next build; the next frame is drawn in full.
-void setColourScheme(SceneState &state, ColourScheme scheme);
+// The colours of the next build. A frame with another scheme than the one
+// on show is drawn in full.
+void setColourScheme(Scene &scene, ColourScheme scheme);
 
 } // namespace ogl

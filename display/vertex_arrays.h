@@ -1,4 +1,4 @@
-// Drawing from the scene's client-side vertex arrays (OpenGL 1.1): every
+// Drawing from the renderer's client-side vertex arrays (OpenGL 1.1): every
 // frame and every pick. Once a context has drawn vertices given between
 // begin/end in selection mode, Mesa keeps every such vertex of that context,
 // those of ordinary frames too, for as long as the context lives: a view that
@@ -6,6 +6,7 @@
 // drawn from arrays are kept neither way.
 #pragma once
 
+#include "display/renderer_memory.h"
 #include "display/scene_items.h"
 
 namespace ogl {

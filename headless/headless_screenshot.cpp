@@ -28,7 +28,9 @@ struct HeadlessScreenshooter::Drawing {
   EglSurface surface;
   NoMessages messages;
   glBasic::ViewState gl;
-  std::unique_ptr<ogl::SceneState> scene = std::make_unique<ogl::SceneState>();
+  std::unique_ptr<ogl::Scene> scene = std::make_unique<ogl::Scene>();
+  std::unique_ptr<ogl::RendererMemory> renderer =
+      std::make_unique<ogl::RendererMemory>();
   glBasic::FramePixels pixels;
 };
 
@@ -53,7 +55,7 @@ std::string HeadlessScreenshooter::openDrawing() {
   if (!gl.hasContext)
     return "cannot draw without a display: the context lacks what the view "
            "needs";
-  ogl::initScene(*drawing->scene, gl);
+  ogl::initScene(*drawing->scene, *drawing->renderer, gl);
   glBasic::resizeViewport(gl, 0, 0, width_, height_);
   ogl::setColourScheme(*drawing->scene, scheme_);
   drawing_ = std::move(drawing);
@@ -67,7 +69,7 @@ HeadlessScreenshooter::drawFrame(const physik::SimulationState &sim,
   if (const std::string error = openDrawing(); !error.empty())
     return error;
   glBasic::ViewState &gl = drawing_->gl;
-  ogl::SceneState &scene = *drawing_->scene;
+  ogl::Scene &scene = *drawing_->scene;
   // Then the run's camera and field of view, as the window sets them when
   // it opens the run.
   gl.cameraFrame = view.cameraFrame;
@@ -77,7 +79,7 @@ HeadlessScreenshooter::drawFrame(const physik::SimulationState &sim,
                          view.nearPlane, view::startUpFarPlane);
   // No pointer over it: no particle is drawn as pointed at.
   ogl::buildScene(scene, gl.cameraFrame, sim, 0);
-  ogl::renderScene(scene, gl);
+  ogl::renderScene(scene, *drawing_->renderer, gl);
   if (!glBasic::readFrame(gl, drawing_->pixels))
     return "the drawn frame could not be read back";
   rgb = drawing_->pixels.rgb;

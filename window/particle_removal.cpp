@@ -2,7 +2,7 @@
 
 #include "run/renumbering.h"
 
-void renumberViewPoints(ogl::SceneState &scene, flatview::FlatView &flat,
+void renumberViewPoints(ogl::Scene &scene, flatview::FlatView &flat,
                         std::int32_t removed, std::int32_t countBefore) {
   flatview::removeFlatPoint(flat, removed, countBefore);
   ogl::RecordTable<ogl::ScenePoint> &points = scene.records.points;

@@ -13,5 +13,5 @@
 // that does not rebuild the scene (the flat view's) looks among the points
 // of the last build, and must not find a number that has moved on or gone.
 // The removed particle's point is named 0, which no pick finds.
-void renumberViewPoints(ogl::SceneState &scene, flatview::FlatView &flat,
+void renumberViewPoints(ogl::Scene &scene, flatview::FlatView &flat,
                         std::int32_t removed, std::int32_t countBefore);

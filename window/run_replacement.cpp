@@ -1,7 +1,7 @@
 // The window's side of a state file: what it keeps of the views, and the
 // views of a run opened in place of the running one.
 #include "display/camera_moves.h"
-#include "display/scene_items.h"
+#include "display/renderer_memory.h"
 #include "flatview/flat_view.h"
 #include "window/file_actions.h"
 #include "window/parameters_window.h"
@@ -29,7 +29,7 @@ void SimulationForm::showOpenedRun() {
   const files::ViewSettings &view = run_.views();
   flatView_.flatFrame = view.flatFrame;
   // The pick held for the old run names nothing in the new one.
-  scene_->pickedName = 0;
+  renderer_->pickedName = 0;
   setCamera(view.cameraFrame);
   // The projection as the run was saved with, its near plane included.
   gestures_.fieldOfView = glBasic::clampedFieldOfView(view.fieldOfView);

@@ -47,7 +47,8 @@ std::int32_t maxOf(std::int32_t a, std::int32_t b) { return a >= b ? a : b; }
 
 SimulationForm::SimulationForm(physik::Messages &messages, QWidget *parent)
     : QWidget(parent), messages_(messages), run_(messages),
-      scene_(std::make_unique<ogl::SceneState>()),
+      scene_(std::make_unique<ogl::Scene>()),
+      renderer_(std::make_unique<ogl::RendererMemory>()),
       viewMovie_(std::make_unique<ViewMovie>(*this, messages)) {
   setWindowTitle(QStringLiteral("Form1"));
   resize(1047, 707);
@@ -163,7 +164,8 @@ void SimulationForm::connectHandlers() {
   // The GL context exists only once the view is first shown: start-up runs
   // from there.
   glView.setInitializeHook([this] { startUp(); });
-  glView.setRepaintHook([this] { ogl::repaintFrame(*scene_, gl_); });
+  glView.setRepaintHook(
+      [this] { ogl::repaintFrame(*scene_, *renderer_, gl_); });
 }
 
 void SimulationForm::startUp() {
@@ -201,7 +203,7 @@ bool SimulationForm::threeDChosen() const {
 void SimulationForm::drawScene() {
   ogl::buildScene(*scene_, gl_.cameraFrame, run_.state(),
                   run_.pointedParticle());
-  if (ogl::renderScene(*scene_, gl_))
+  if (ogl::renderScene(*scene_, *renderer_, gl_))
     viewMovie_->frameDrawn();
 }
 
@@ -257,7 +259,7 @@ void SimulationForm::Form_Load() {
   const glBasic::GlTarget target =
       glBasic::makeGlTarget(anzeigePicture->glView());
   glBasic::initGl(gl_, target, messages_);
-  ogl::initScene(*scene_, gl_);
+  ogl::initScene(*scene_, *renderer_, gl_);
 
   gl_.cameraFrame = view::startUpCameraFrame(unitFrame);
   // The field of view the projection starts with, so that the first zoom
@@ -346,10 +348,10 @@ void SimulationForm::tick() {
 }
 
 void SimulationForm::pickUnderPointer() {
-  ogl::pickAt(*scene_, gl_, static_cast<float>(gestures_.mausX),
+  ogl::pickAt(*scene_, *renderer_, gl_, static_cast<float>(gestures_.mausX),
               static_cast<float>(gestures_.mausY), 2, 2, gl_.cameraFrame);
-  ogl::resolvePick(*scene_);
-  run_.point(ogl::pickedItem(*scene_));
+  ogl::resolvePick(*renderer_);
+  run_.point(ogl::pickedItem(*renderer_));
 }
 
 void SimulationForm::drawGauge() {

@@ -10,6 +10,7 @@
 #include "control/run_clock.h"
 #include "display/frame_overlay.h"
 #include "display/gl_basic.h"
+#include "display/renderer_memory.h"
 #include "display/scene_items.h"
 #include "files/view_settings.h"
 #include "flatview/flat_view.h"
@@ -77,7 +78,7 @@ public:
   const run::Run &run() const { return run_; }
   const physik::SimulationState &sim() const { return run_.state(); }
   glBasic::ViewState &gl() { return gl_; }
-  const ogl::SceneState &scene() const { return *scene_; }
+  const ogl::Scene &scene() const { return *scene_; }
   const flatview::FlatView &flatView() const { return flatView_; }
   const GestureFields &gestures() const { return gestures_; }
   // Whether start-up has run (it runs inside the first show).
@@ -286,7 +287,8 @@ private:
   physik::Messages &messages_;
   run::Run run_;
   glBasic::ViewState gl_;
-  std::unique_ptr<ogl::SceneState> scene_;
+  std::unique_ptr<ogl::Scene> scene_;
+  std::unique_ptr<ogl::RendererMemory> renderer_;
   flatview::FlatView flatView_;
   std::unique_ptr<FileActions> fileActions_;
   std::unique_ptr<ViewMovie> viewMovie_;

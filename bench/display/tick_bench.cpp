@@ -32,8 +32,8 @@ namespace {
 // What the window does: the view, the display's state and the simulation.
 struct Tick {
   void drawScene() {
-    ogl::buildScene(*scene, gl.cameraFrame, *sim, scene->pickedName);
-    ogl::renderScene(*scene, gl);
+    ogl::buildScene(*scene, gl.cameraFrame, *sim, renderer->pickedName);
+    ogl::renderScene(*scene, *renderer, gl);
     // A software renderer queues the work: wait for it so that the draw is
     // counted where it is issued.
     glFinish();
@@ -41,7 +41,9 @@ struct Tick {
 
   std::unique_ptr<GlView> view;
   glBasic::ViewState gl;
-  std::unique_ptr<ogl::SceneState> scene = std::make_unique<ogl::SceneState>();
+  std::unique_ptr<ogl::Scene> scene = std::make_unique<ogl::Scene>();
+  std::unique_ptr<ogl::RendererMemory> renderer =
+      std::make_unique<ogl::RendererMemory>();
   std::unique_ptr<physik::SimulationState> sim =
       std::make_unique<physik::SimulationState>();
   physik::NoMessages messages;
@@ -61,7 +63,7 @@ bool startTick(Tick &t) {
   glBasic::initGl(t.gl, glBasic::makeGlTarget(*t.view), t.messages);
   if (!t.gl.hasContext)
     return false;
-  ogl::initScene(*t.scene, t.gl);
+  ogl::initScene(*t.scene, *t.renderer, t.gl);
   Vektor::CoordFrame camera = t.sim->unitFrame;
   camera.origin.y = -400;
   camera.ey = t.sim->unitFrame.ez;
@@ -98,7 +100,7 @@ bool startTick(Tick &t) {
 void BM_BuildScene(benchmark::State &state) {
   for (auto _ : state)
     ogl::buildScene(*tick->scene, tick->gl.cameraFrame, *tick->sim,
-                    tick->scene->pickedName);
+                    tick->renderer->pickedName);
 }
 BENCHMARK(BM_BuildScene)->Unit(benchmark::kMillisecond);
 
@@ -110,10 +112,10 @@ void BM_RenderScene(benchmark::State &state) {
     glBasic::setProjection(tick->gl, glBasic::narrowestView, glBasic::zoomNear,
                            glBasic::zoomFar);
   ogl::buildScene(*tick->scene, tick->gl.cameraFrame, *tick->sim,
-                  tick->scene->pickedName);
+                  tick->renderer->pickedName);
   for (auto _ : state) {
-    ogl::forgetFrameOnShow(*tick->scene);
-    ogl::renderScene(*tick->scene, tick->gl);
+    ogl::forgetFrameOnShow(*tick->renderer);
+    ogl::renderScene(*tick->scene, *tick->renderer, tick->gl);
     glFinish();
   }
   glBasic::setProjection(tick->gl, static_cast<float>(startUp.fovY),
@@ -130,10 +132,10 @@ BENCHMARK(BM_RenderScene)
 // frame on show.
 void BM_RenderUnchanged(benchmark::State &state) {
   ogl::buildScene(*tick->scene, tick->gl.cameraFrame, *tick->sim,
-                  tick->scene->pickedName);
-  ogl::renderScene(*tick->scene, tick->gl);
+                  tick->renderer->pickedName);
+  ogl::renderScene(*tick->scene, *tick->renderer, tick->gl);
   for (auto _ : state)
-    ogl::renderScene(*tick->scene, tick->gl);
+    ogl::renderScene(*tick->scene, *tick->renderer, tick->gl);
 }
 BENCHMARK(BM_RenderUnchanged)->Unit(benchmark::kMicrosecond);
 
@@ -141,7 +143,7 @@ BENCHMARK(BM_RenderUnchanged)->Unit(benchmark::kMicrosecond);
 // BM_DrawParts/clear_points_all:2.
 void BM_DrawEachApart(benchmark::State &state) {
   ogl::buildScene(*tick->scene, tick->gl.cameraFrame, *tick->sim,
-                  tick->scene->pickedName);
+                  tick->renderer->pickedName);
   tick->view->makeCurrent();
   for (auto _ : state) {
     testsupport::drawItemsEachApart(*tick->scene, ogl::DrawPass::everything);
@@ -154,15 +156,15 @@ BENCHMARK(BM_DrawEachApart)->Unit(benchmark::kMillisecond);
 // everything (triangles, lines, points).
 void BM_DrawParts(benchmark::State &state) {
   ogl::buildScene(*tick->scene, tick->gl.cameraFrame, *tick->sim,
-                  tick->scene->pickedName);
+                  tick->renderer->pickedName);
   tick->view->makeCurrent();
   for (auto _ : state) {
     if (state.range(0) == 0)
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     else
-      ogl::drawItems(*tick->scene, state.range(0) == 1
-                                       ? ogl::DrawPass::namedPointsOnly
-                                       : ogl::DrawPass::everything);
+      ogl::drawItems(*tick->scene, *tick->renderer,
+                     state.range(0) == 1 ? ogl::DrawPass::namedPointsOnly
+                                         : ogl::DrawPass::everything);
     glFinish();
   }
 }
@@ -181,18 +183,18 @@ BENCHMARK(BM_MakeCurrent)->Unit(benchmark::kMicrosecond);
 
 void BM_PickAt(benchmark::State &state) {
   for (auto _ : state)
-    ogl::pickAt(*tick->scene, tick->gl, tick->mausX, tick->mausY, 2, 2,
-                tick->gl.cameraFrame);
-  state.counters["hits"] = tick->scene->hitCount;
+    ogl::pickAt(*tick->scene, *tick->renderer, tick->gl, tick->mausX,
+                tick->mausY, 2, 2, tick->gl.cameraFrame);
+  state.counters["hits"] = tick->renderer->hitCount;
 }
 BENCHMARK(BM_PickAt)->Unit(benchmark::kMillisecond);
 
 void BM_ResolvePick(benchmark::State &state) {
-  ogl::pickAt(*tick->scene, tick->gl, tick->mausX, tick->mausY, 2, 2,
-              tick->gl.cameraFrame);
+  ogl::pickAt(*tick->scene, *tick->renderer, tick->gl, tick->mausX, tick->mausY,
+              2, 2, tick->gl.cameraFrame);
   for (auto _ : state) {
-    ogl::resolvePick(*tick->scene);
-    benchmark::DoNotOptimize(tick->scene->pickedName);
+    ogl::resolvePick(*tick->renderer);
+    benchmark::DoNotOptimize(tick->renderer->pickedName);
   }
 }
 BENCHMARK(BM_ResolvePick)->Unit(benchmark::kMicrosecond);
@@ -214,11 +216,11 @@ void BM_WholeTick(benchmark::State &state) {
     physik::stepSimulation(*tick->sim);
 #endif
     tick->drawScene();
-    ogl::pickAt(*tick->scene, tick->gl, tick->mausX, tick->mausY, 2, 2,
-                tick->gl.cameraFrame);
-    ogl::resolvePick(*tick->scene);
+    ogl::pickAt(*tick->scene, *tick->renderer, tick->gl, tick->mausX,
+                tick->mausY, 2, 2, tick->gl.cameraFrame);
+    ogl::resolvePick(*tick->renderer);
   }
-  state.counters["picked"] = tick->scene->pickedName;
+  state.counters["picked"] = tick->renderer->pickedName;
 }
 BENCHMARK(BM_WholeTick)->Unit(benchmark::kMillisecond);
 
@@ -226,8 +228,8 @@ BENCHMARK(BM_WholeTick)->Unit(benchmark::kMillisecond);
 // buffers, within the present.
 void BM_Present(benchmark::State &state) {
   ogl::buildScene(*tick->scene, tick->gl.cameraFrame, *tick->sim,
-                  tick->scene->pickedName);
-  ogl::renderScene(*tick->scene, tick->gl);
+                  tick->renderer->pickedName);
+  ogl::renderScene(*tick->scene, *tick->renderer, tick->gl);
   glFinish();
   for (auto _ : state)
     tick->view->present();

@@ -160,7 +160,8 @@ public:
                     form_.sim(), form_.run().pointedParticle());
     const double built = now();
     surface_.presentStart = surface_.presentEnd = 0;
-    ogl::renderScene(FormInternals::scene(form_), form_.gl());
+    ogl::renderScene(FormInternals::scene(form_),
+                     FormInternals::renderer(form_), form_.gl());
     const double end = now();
     // How much a drawn frame left out in the fog, with the render's context
     // and fog still in place; outside the timed stages (in rest_ms).
@@ -335,14 +336,16 @@ void liveTick(benchmark::State &state) {
       // the run left it.
       timer.stop();
       form.gl().glTarget.surface = &view;
-      ogl::SceneState &scene = FormInternals::scene(form);
+      const ogl::Scene &scene = form.scene();
+      ogl::RendererMemory &renderer = FormInternals::renderer(form);
       glBasic::ViewState &gl = form.gl();
       const auto x = static_cast<float>(form.gestures().mausX);
       const auto y = static_cast<float>(form.gestures().mausY);
-      state.counters["pick_ms"] = msPerCall(
-          [&] { ogl::pickAt(scene, gl, x, y, 2, 2, gl.cameraFrame); });
+      state.counters["pick_ms"] = msPerCall([&] {
+        ogl::pickAt(scene, renderer, gl, x, y, 2, 2, gl.cameraFrame);
+      });
       state.counters["resolve_ms"] =
-          msPerCall([&] { ogl::resolvePick(scene); });
+          msPerCall([&] { ogl::resolvePick(renderer); });
       state.counters["gauge_ms"] = msPerCall([&] {
         flatview::drawAxisGauge(
             form.flatView(),

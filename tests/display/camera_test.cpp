@@ -122,21 +122,21 @@ TEST_F(CameraTest,
   ASSERT_FALSE(view->hasUsableFormat());
 
   glBasic::initGl(gl, glBasic::makeGlTarget(*view), messages);
-  ogl::initScene(*scene, gl);
+  ogl::initScene(*scene, *renderer, gl);
   glBasic::lookAt(gl, {0, -300, 0}, {0, 0, 0}, {0, 0, 1});
   glBasic::resizeViewport(gl, 0, 0, 200, 100);
   glBasic::setProjection(gl, 10, 0.5f, 10000);
   sim->messages = &messages;
   sim->particleCount = 1;
-  ogl::buildScene(*scene, gl.cameraFrame, *sim, scene->pickedName);
-  ogl::renderScene(*scene, gl);
-  ogl::pickAt(*scene, gl, 100, 50, 2, 2, gl.cameraFrame);
-  ogl::resolvePick(*scene);
+  ogl::buildScene(*scene, gl.cameraFrame, *sim, renderer->pickedName);
+  ogl::renderScene(*scene, *renderer, gl);
+  ogl::pickAt(*scene, *renderer, gl, 100, 50, 2, 2, gl.cameraFrame);
+  ogl::resolvePick(*renderer);
 
   EXPECT_FALSE(gl.hasContext);
   EXPECT_EQ(messages.shown,
             std::vector<std::string>{"Could not retrieve pixel format!"});
-  EXPECT_EQ(ogl::pickedItem(*scene), 0);
+  EXPECT_EQ(ogl::pickedItem(*renderer), 0);
   EXPECT_EQ(ogl::itemCount(scene->records), 1);
   EXPECT_EQ(gl.aspect, 2);
 }

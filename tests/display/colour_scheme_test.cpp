@@ -44,8 +44,8 @@ protected:
 
   void draw(ColourScheme scheme) {
     ogl::setColourScheme(*scene, scheme);
-    ogl::buildScene(*scene, gl.cameraFrame, *sim, scene->pickedName);
-    ogl::renderScene(*scene, gl);
+    ogl::buildScene(*scene, gl.cameraFrame, *sim, renderer->pickedName);
+    ogl::renderScene(*scene, *renderer, gl);
   }
 
   // The 8-bit colour of a pixel of the legend's picture as the frame shows
@@ -53,7 +53,7 @@ protected:
   std::array<int, 3> legendPixel(const QImage &frame, std::int32_t x,
                                  std::int32_t y) const {
     const ogl::OverlayPicture at =
-        ogl::legendPicture(scene->legend, frame.height());
+        ogl::legendPicture(renderer->legend, frame.height());
     const QColor c = frame.pixelColor(at.left + x, at.top + y);
     return {c.red(), c.green(), c.blue()};
   }
@@ -75,7 +75,7 @@ TEST_F(ColourSchemeTest, SafeSchemesPaintForceAndLengthOnTheirMaps) {
   sim->particles[4].marked = true;
   for (const auto &[i, j] : {std::pair{1, 2}, {1, 3}, {1, 4}, {5, 6}})
     sim->bonds[i][j] = sim->bonds[j][i] = true;
-  scene->pickedName = 5;
+  renderer->pickedName = 5;
   const auto map = [](std::span<const ogl::Rgb> m, std::size_t k) {
     return opaque(m[k]);
   };
@@ -108,7 +108,7 @@ TEST_F(ColourSchemeTest, SafeSchemesPaintForceAndLengthOnTheirMaps) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     ogl::setColourScheme(*scene, c.scheme);
-    ogl::buildScene(*scene, gl.cameraFrame, *sim, scene->pickedName);
+    ogl::buildScene(*scene, gl.cameraFrame, *sim, renderer->pickedName);
     const ogl::SceneRecords &r = scene->records;
     EXPECT_EQ(c.line ? r.lines.at[c.number].look.paint
                      : r.points.at[c.number].look.paint,
@@ -129,9 +129,10 @@ TEST_F(ColourSchemeTest, OnlyTheColoursDependOnTheScheme) {
   };
   const auto pickNearest = [this] {
     const QPointF at = project(sim->particles[1].position);
-    ogl::pickAt(*scene, gl, float(at.x()), float(at.y()), 2, 2, gl.cameraFrame);
-    ogl::resolvePick(*scene);
-    return ogl::pickedItem(*scene);
+    ogl::pickAt(*scene, *renderer, gl, float(at.x()), float(at.y()), 2, 2,
+                gl.cameraFrame);
+    ogl::resolvePick(*renderer);
+    return ogl::pickedItem(*renderer);
   };
   draw(ColourScheme::standard);
   const std::unique_ptr<ogl::SceneRecords> standard = withoutColours();
@@ -140,7 +141,7 @@ TEST_F(ColourSchemeTest, OnlyTheColoursDependOnTheScheme) {
   ASSERT_NE(picked, 0);
   for (const ColourScheme scheme : ogl::colourSchemes) {
     SCOPED_TRACE(nameOf(scheme));
-    scene->pickedName = 0;
+    renderer->pickedName = 0;
     draw(scheme);
     const std::unique_ptr<ogl::SceneRecords> records = withoutColours();
     EXPECT_TRUE(std::equal(records->points.at.begin(), records->points.at.end(),
@@ -161,8 +162,8 @@ TEST_F(ColourSchemeTest, TheStandardSchemeDrawsNoLegendAndItsFrameStaysItsOwn) {
   const QImage viridis = grab();
   // The legend's force bar shows in the corner; the standard frame has only
   // the background there.
-  const std::int32_t x = scene->legend.forceBar.left;
-  const std::int32_t y = scene->legend.forceBar.top;
+  const std::int32_t x = renderer->legend.forceBar.left;
+  const std::int32_t y = renderer->legend.forceBar.top;
   EXPECT_EQ(legendPixel(standard, x, y), (std::array<int, 3>{0, 0, 0}));
   EXPECT_NE(legendPixel(viridis, x, y), (std::array<int, 3>{0, 0, 0}));
   draw(ColourScheme::standard);
@@ -180,7 +181,7 @@ TEST_P(LegendEnds, DifferByAtLeast40) {
   startUpAssembly();
   draw(scheme);
   const QImage frame = grab();
-  const ogl::LegendBox &bar = scene->legend.forceBar;
+  const ogl::LegendBox &bar = renderer->legend.forceBar;
   const std::int32_t middle = bar.top + bar.height / 2;
   const std::array<int, 3> low = legendPixel(frame, bar.left, middle);
   const std::array<int, 3> high =

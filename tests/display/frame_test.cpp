@@ -20,8 +20,8 @@ protected:
   }
 
   void drawScene() {
-    ogl::buildScene(*scene, gl.cameraFrame, *sim, scene->pickedName);
-    ogl::renderScene(*scene, gl);
+    ogl::buildScene(*scene, gl.cameraFrame, *sim, renderer->pickedName);
+    ogl::renderScene(*scene, *renderer, gl);
   }
 
   // The particle nearest to the eye, which nothing hides.
@@ -74,9 +74,10 @@ TEST_F(FrameTest, TheFrameDrawnIsShownAndThePointerParticleTurnsRed) {
   EXPECT_GT(unpicked[1], 100);
 
   // The tick: pick at the pointer, then the next build shows the pick.
-  ogl::pickAt(*scene, gl, float(at.x()), float(at.y()), 2, 2, gl.cameraFrame);
-  ogl::resolvePick(*scene);
-  ASSERT_EQ(ogl::pickedItem(*scene), front);
+  ogl::pickAt(*scene, *renderer, gl, float(at.x()), float(at.y()), 2, 2,
+              gl.cameraFrame);
+  ogl::resolvePick(*renderer);
+  ASSERT_EQ(ogl::pickedItem(*renderer), front);
   drawScene();
   const std::array<int, 3> picked = pointColourAt(grab(), at);
   EXPECT_GT(picked[0], 200);
@@ -84,7 +85,7 @@ TEST_F(FrameTest, TheFrameDrawnIsShownAndThePointerParticleTurnsRed) {
 }
 
 TEST_F(FrameTest, AResizedViewShowsTheItemsAgain) {
-  view->setRepaintHook([this] { ogl::repaintFrame(*scene, gl); });
+  view->setRepaintHook([this] { ogl::repaintFrame(*scene, *renderer, gl); });
   drawScene();
   view->resize(520, 360);
   ASSERT_TRUE(

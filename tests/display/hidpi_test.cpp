@@ -39,9 +39,9 @@ TEST_F(HiDpiTest, ThePickRectangleIsTwoLogicalPixelsAroundTheCursor) {
   for (const Case c : {Case{1.5f, 1}, Case{-1.5f, 1}, Case{3, 0}}) {
     SCOPED_TRACE(c.dx);
     setPoints({worldAt(120 + c.dx, 80, 0.999)});
-    ogl::pickAt(*scene, gl, 120, 80, 2, 2, gl.cameraFrame);
-    ogl::resolvePick(*scene);
-    EXPECT_EQ(ogl::pickedItem(*scene), c.picked);
+    ogl::pickAt(*scene, *renderer, gl, 120, 80, 2, 2, gl.cameraFrame);
+    ogl::resolvePick(*renderer);
+    EXPECT_EQ(ogl::pickedItem(*renderer), c.picked);
   }
 }
 
@@ -51,7 +51,7 @@ TEST_F(HiDpiTest, APointIsDrawnWhereItsLogicalPositionSays) {
   ogl::addPoint(*scene, p, true, 3, 1);
   ogl::indexItems(*scene);
   pushFogAway();
-  ogl::renderScene(*scene, gl);
+  ogl::renderScene(*scene, *renderer, gl);
   useContext();
   EXPECT_EQ(readPixel(project(p)), (std::array<int, 3>{255, 0, 0}));
   EXPECT_EQ(readPixel({200, 150}), (std::array<int, 3>{0, 0, 0}));

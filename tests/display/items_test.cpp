@@ -23,7 +23,7 @@ protected:
     return {list.numbers.begin() + 1, list.numbers.begin() + 1 + list.count};
   }
 
-  std::unique_ptr<ogl::SceneState> scene = std::make_unique<ogl::SceneState>();
+  std::unique_ptr<ogl::Scene> scene = std::make_unique<ogl::Scene>();
   testsupport::RecordingMessages messages;
 };
 

@@ -20,9 +20,9 @@ protected:
   }
 
   std::int32_t pickAtCentre() {
-    ogl::pickAt(*scene, gl, centreX, centreY, 2, 2, gl.cameraFrame);
-    ogl::resolvePick(*scene);
-    return ogl::pickedItem(*scene);
+    ogl::pickAt(*scene, *renderer, gl, centreX, centreY, 2, 2, gl.cameraFrame);
+    ogl::resolvePick(*renderer);
+    return ogl::pickedItem(*renderer);
   }
 };
 
@@ -49,7 +49,8 @@ TEST_F(PickTest, TheNearestPointUnderTheCursorWins) {
       positions.push_back(ahead(d));
     setPoints(positions);
     EXPECT_EQ(pickAtCentre(), c.picked);
-    EXPECT_EQ(scene->hitCount, static_cast<std::int32_t>(c.distances.size()));
+    EXPECT_EQ(renderer->hitCount,
+              static_cast<std::int32_t>(c.distances.size()));
   }
 }
 
@@ -76,13 +77,13 @@ TEST_F(PickTest, NothingUnderTheCursorPicksNothing) {
   ASSERT_EQ(pickAtCentre(), 1);
   setPoints({});
   EXPECT_EQ(pickAtCentre(), 0);
-  EXPECT_EQ(scene->hitCount, 0);
+  EXPECT_EQ(renderer->hitCount, 0);
 }
 
 TEST_F(PickTest, AnOverflowingSelectionBufferPicksNothing) {
   setPoints(std::vector<Vector3>(8000, ahead(100)));
   EXPECT_EQ(pickAtCentre(), 0);
-  EXPECT_EQ(scene->hitCount, -1);
+  EXPECT_EQ(renderer->hitCount, -1);
 }
 
 TEST_F(PickTest, BrokenReferencesAreSkippedAndThePickStillLeavesSelectionMode) {
@@ -94,7 +95,7 @@ TEST_F(PickTest, BrokenReferencesAreSkippedAndThePickStillLeavesSelectionMode) {
   ogl::addTriangle(*scene, -3, 1, 1, true, 5, 1002, messages);
   ogl::indexItems(*scene);
 
-  ogl::renderScene(*scene, gl);
+  ogl::renderScene(*scene, *renderer, gl);
   EXPECT_EQ(pickAtCentre(), 1);
   useContext();
   GLint mode = 0;
@@ -134,12 +135,12 @@ TEST_F(PickTest, DrawingPointsOnlyLeavesOutTrianglesAndLines) {
   const std::array<int, 3> black{0, 0, 0};
 
   useContext();
-  ogl::drawItems(*scene, ogl::DrawPass::everything);
+  ogl::drawItems(*scene, *renderer, ogl::DrawPass::everything);
   EXPECT_EQ(readPixel(triangleAt), (std::array<int, 3>{0, 0, 255}));
   EXPECT_GT(readPixel(lineAt)[1], 150);
   EXPECT_EQ(readPixel(pointAt), (std::array<int, 3>{255, 0, 0}));
 
-  ogl::drawItems(*scene, ogl::DrawPass::namedPointsOnly);
+  ogl::drawItems(*scene, *renderer, ogl::DrawPass::namedPointsOnly);
   EXPECT_EQ(readPixel(triangleAt), black);
   EXPECT_EQ(readPixel(lineAt), black);
   EXPECT_EQ(readPixel(pointAt), (std::array<int, 3>{255, 0, 0}));

@@ -178,7 +178,7 @@ TEST_F(SceneBuildTest, FogRunsFromTheParticleDepths) {
     EXPECT_EQ(ogl::itemCount(scene->records), sim->particleCount);
     // The build makes no GL call; the frame's drawing applies the range.
     EXPECT_EQ(fogRange(), before);
-    ogl::renderScene(*scene, gl);
+    ogl::renderScene(*scene, *renderer, gl);
     EXPECT_EQ(fogRange(),
               (std::array<float, 2>{scene->fogStart, scene->fogEnd}));
   }

@@ -82,7 +82,7 @@ void alterAssembly(physik::SimulationState &sim, Alteration alteration) {
   }
 }
 
-void alterScene(ogl::SceneState &scene, const Vektor::CoordFrame &camera,
+void alterScene(ogl::Scene &scene, const Vektor::CoordFrame &camera,
                 Alteration alteration) {
   ogl::SceneRecords &records = scene.records;
   if (alteration == Alteration::fogEndsBeforeStart)
@@ -122,7 +122,7 @@ protected:
     placeCamera(c.turn, c.lift, c.distance);
     glBasic::setProjection(gl, c.fieldOfView, c.near, 10000);
     alterAssembly(*sim, c.alteration);
-    ogl::buildScene(*scene, gl.cameraFrame, *sim, scene->pickedName);
+    ogl::buildScene(*scene, gl.cameraFrame, *sim, renderer->pickedName);
   }
 };
 
@@ -142,7 +142,7 @@ TEST_P(BatchedPixelsTest, BatchedDrawingMatchesOnePairPerPrimitive) {
   testsupport::drawItemsEachApart(*scene, ogl::DrawPass::everything);
   const QImage eachApart = grab();
   useContext();
-  ogl::drawItems(*scene, ogl::DrawPass::everything);
+  ogl::drawItems(*scene, *renderer, ogl::DrawPass::everything);
   const QImage batched = grab();
 
   const double ratio = view->devicePixelRatioF();
@@ -176,15 +176,16 @@ TEST_P(BatchedPixelsTest, ThePickPassLeavesTheHitsOfOnePairPerPoint) {
     glPushName(0xFFFFFFFFu);
     drawPass();
     const GLint count = glRenderMode(GL_RENDER);
-    return std::vector<std::uint32_t>(scene->selectBuffer.begin(),
-                                      scene->selectBuffer.begin() +
+    return std::vector<std::uint32_t>(renderer->selectBuffer.begin(),
+                                      renderer->selectBuffer.begin() +
                                           4 * std::max(count, 0));
   };
   const std::vector<std::uint32_t> eachApart = hitsOf([&] {
     testsupport::drawItemsEachApart(*scene, ogl::DrawPass::namedPointsOnly);
   });
-  const std::vector<std::uint32_t> arrayed =
-      hitsOf([&] { ogl::drawItems(*scene, ogl::DrawPass::namedPointsOnly); });
+  const std::vector<std::uint32_t> arrayed = hitsOf([&] {
+    ogl::drawItems(*scene, *renderer, ogl::DrawPass::namedPointsOnly);
+  });
   EXPECT_GT(eachApart.size(), 0u) << c.what;
   EXPECT_EQ(arrayed, eachApart) << c.what;
 }
@@ -196,13 +197,13 @@ INSTANTIATE_TEST_SUITE_P(Cameras, BatchedPixelsTest,
 // pick rectangle, each particle point leaves its own hit record.
 TEST_F(SpeedTest, ThePickPassKeepsOneNamePerPoint) {
   startAssembly(640, 420);
-  ogl::buildScene(*scene, gl.cameraFrame, *sim, scene->pickedName);
-  ogl::pickAt(*scene, gl, 320, 210, 2000, 2000, gl.cameraFrame);
-  ASSERT_EQ(scene->hitCount, sim->particleCount);
+  ogl::buildScene(*scene, gl.cameraFrame, *sim, renderer->pickedName);
+  ogl::pickAt(*scene, *renderer, gl, 320, 210, 2000, 2000, gl.cameraFrame);
+  ASSERT_EQ(renderer->hitCount, sim->particleCount);
   std::vector<bool> seen(sim->particleCount + 1, false);
-  for (std::int32_t r = 1; r <= scene->hitCount; ++r) {
-    EXPECT_EQ(scene->selectBuffer[4 * r - 4], 1u);
-    const std::uint32_t name = scene->selectBuffer[4 * r - 1];
+  for (std::int32_t r = 1; r <= renderer->hitCount; ++r) {
+    EXPECT_EQ(renderer->selectBuffer[4 * r - 4], 1u);
+    const std::uint32_t name = renderer->selectBuffer[4 * r - 1];
     ASSERT_GE(name, 1u);
     ASSERT_LE(name, static_cast<std::uint32_t>(sim->particleCount));
     EXPECT_FALSE(seen[name]) << name;

@@ -22,7 +22,7 @@ protected:
       physik::stepSimulation(*sim);
     sim->particles[3].marked = true;
     sim->particles[70].marked = true;
-    scene->pickedName = 12;
+    renderer->pickedName = 12;
   }
 
   // The eye on a circle about the origin, as the orbit gesture leaves it.
@@ -37,7 +37,7 @@ protected:
   }
 
   void drawScene() {
-    ogl::buildScene(*scene, gl.cameraFrame, *sim, scene->pickedName);
-    ogl::renderScene(*scene, gl);
+    ogl::buildScene(*scene, gl.cameraFrame, *sim, renderer->pickedName);
+    ogl::renderScene(*scene, *renderer, gl);
   }
 };

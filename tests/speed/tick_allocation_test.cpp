@@ -17,9 +17,9 @@ protected:
     for (int k = 0; k < count; ++k) {
       physik::stepSimulation(*sim);
       drawScene();
-      ogl::pickAt(*scene, gl, static_cast<float>(at.x()),
+      ogl::pickAt(*scene, *renderer, gl, static_cast<float>(at.x()),
                   static_cast<float>(at.y()), 2, 2, gl.cameraFrame);
-      ogl::resolvePick(*scene);
+      ogl::resolvePick(*renderer);
     }
   }
 };

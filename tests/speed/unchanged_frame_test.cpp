@@ -14,7 +14,8 @@ namespace {
 // What a change may reach.
 struct Parts {
   glBasic::ViewState &gl;
-  ogl::SceneState &scene;
+  ogl::Scene &scene;
+  ogl::RendererMemory &renderer;
   physik::SimulationState &sim;
   GlView &view;
 };
@@ -61,11 +62,11 @@ class FrameChangeTest : public UnchangedFrameTest,
 
 TEST_P(FrameChangeTest, AnyChangeToWhatTheFrameShowsDrawsItAgain) {
   paintRedBehindTheDisplay();
-  Parts parts{gl, *scene, *sim, *view};
+  Parts parts{gl, *scene, *renderer, *sim, *view};
   GetParam().change(parts);
   if (GetParam().rebuild)
-    ogl::buildScene(*scene, gl.cameraFrame, *sim, scene->pickedName);
-  ogl::renderScene(*scene, gl);
+    ogl::buildScene(*scene, gl.cameraFrame, *sim, renderer->pickedName);
+  ogl::renderScene(*scene, *renderer, gl);
   EXPECT_NE(corner(), red) << GetParam().what;
 }
 
@@ -86,9 +87,14 @@ const ChangeCase changeCases[] = {
     {"the viewport changed",
      [](Parts &p) { glBasic::setViewport(p.gl, 0, 0, 300, 200); }},
     {"a particle moved", [](Parts &p) { p.sim.particles[5].position.x += 1; }},
-    {"the pick moved", [](Parts &p) { p.scene.pickedName = 40; }},
+    {"the pick moved", [](Parts &p) { p.renderer.pickedName = 40; }},
     {"a particle was marked",
      [](Parts &p) { p.sim.particles[50].marked = true; }},
+    {"the colour scheme changed",
+     [](Parts &p) {
+       ogl::setColourScheme(p.scene, ogl::ColourScheme::viridis);
+     },
+     false},
     {"the scene's fog range changed",
      [](Parts &p) {
        p.scene.fogEnd = 900;

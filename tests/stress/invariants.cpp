@@ -69,7 +69,7 @@ std::string checkSimulation(const physik::SimulationState &sim) {
 }
 
 std::string checkWindowNumbers(const physik::SimulationState &sim,
-                               const ogl::SceneState &scene,
+                               const ogl::Scene &scene,
                                std::int32_t selectedParticle,
                                std::int32_t pointedParticle,
                                float fieldOfView) {

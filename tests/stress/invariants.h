@@ -20,7 +20,7 @@ bool isProgramMessage(std::string_view text);
 // An empty text when everything holds, else what broke first.
 std::string checkSimulation(const physik::SimulationState &sim);
 std::string checkWindowNumbers(const physik::SimulationState &sim,
-                               const ogl::SceneState &scene,
+                               const ogl::Scene &scene,
                                std::int32_t selectedParticle,
                                std::int32_t pointedParticle, float fieldOfView);
 std::string checkMessages(const std::vector<std::string> &shown);

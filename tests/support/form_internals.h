@@ -6,7 +6,10 @@
 #include "window/simulation_form.h"
 
 struct FormInternals {
-  static ogl::SceneState &scene(SimulationForm &form) { return *form.scene_; }
+  static ogl::Scene &scene(SimulationForm &form) { return *form.scene_; }
+  static ogl::RendererMemory &renderer(SimulationForm &form) {
+    return *form.renderer_;
+  }
   static flatview::FlatView &flatView(SimulationForm &form) {
     return form.flatView_;
   }

@@ -32,7 +32,7 @@ void GlViewTest::startView(int width, int height) {
   view = showView(width, height);
   const glBasic::GlTarget target = glBasic::makeGlTarget(*view);
   glBasic::initGl(gl, target, messages);
-  ogl::initScene(*scene, gl);
+  ogl::initScene(*scene, *renderer, gl);
   gl.cameraFrame = startUpCamera();
   glBasic::lookAt(gl, gl.cameraFrame.origin, Vektor::Vector3{0, 0, 0},
                   gl.cameraFrame.ey);

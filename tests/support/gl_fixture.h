@@ -50,7 +50,9 @@ protected:
 
   std::unique_ptr<GlView> view;
   glBasic::ViewState gl;
-  std::unique_ptr<ogl::SceneState> scene = std::make_unique<ogl::SceneState>();
+  std::unique_ptr<ogl::Scene> scene = std::make_unique<ogl::Scene>();
+  std::unique_ptr<ogl::RendererMemory> renderer =
+      std::make_unique<ogl::RendererMemory>();
   std::unique_ptr<physik::SimulationState> sim =
       std::make_unique<physik::SimulationState>();
   testsupport::RecordingMessages messages;

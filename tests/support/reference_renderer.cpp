@@ -15,14 +15,14 @@ void vertexOf(const ogl::ScenePoint &point) {
   glVertex3f(point.position.x, point.position.y, point.position.z);
 }
 
-void drawTriangles(const ogl::SceneState &state) {
-  const ogl::SceneRecords &records = state.records;
+void drawTriangles(const ogl::Scene &scene) {
+  const ogl::SceneRecords &records = scene.records;
   for (std::int32_t k = 1; k <= records.drawnTriangles.count; ++k) {
     const ogl::SceneTriangle &t =
         records.triangles.at[records.drawnTriangles.numbers[k]];
-    const ogl::ScenePoint *a = ogl::referencedPoint(state, t.a);
-    const ogl::ScenePoint *b = ogl::referencedPoint(state, t.b);
-    const ogl::ScenePoint *c = ogl::referencedPoint(state, t.c);
+    const ogl::ScenePoint *a = ogl::referencedPoint(scene, t.a);
+    const ogl::ScenePoint *b = ogl::referencedPoint(scene, t.b);
+    const ogl::ScenePoint *c = ogl::referencedPoint(scene, t.c);
     if (a == nullptr || b == nullptr || c == nullptr)
       continue;
     glLoadName(static_cast<GLuint>(t.look.name));
@@ -36,12 +36,12 @@ void drawTriangles(const ogl::SceneState &state) {
   }
 }
 
-void drawLines(const ogl::SceneState &state) {
-  const ogl::SceneRecords &records = state.records;
+void drawLines(const ogl::Scene &scene) {
+  const ogl::SceneRecords &records = scene.records;
   for (std::int32_t k = 1; k <= records.drawnLines.count; ++k) {
     const ogl::SceneLine &l = records.lines.at[records.drawnLines.numbers[k]];
-    const ogl::ScenePoint *from = ogl::referencedPoint(state, l.from);
-    const ogl::ScenePoint *to = ogl::referencedPoint(state, l.to);
+    const ogl::ScenePoint *from = ogl::referencedPoint(scene, l.from);
+    const ogl::ScenePoint *to = ogl::referencedPoint(scene, l.to);
     if (from == nullptr || to == nullptr)
       continue;
     colourOf(l.look);
@@ -53,8 +53,8 @@ void drawLines(const ogl::SceneState &state) {
 }
 
 // Each point after its name, as the pick draws them.
-void drawPoints(const ogl::SceneState &state) {
-  const ogl::SceneRecords &records = state.records;
+void drawPoints(const ogl::Scene &scene) {
+  const ogl::SceneRecords &records = scene.records;
   for (std::int32_t k = 1; k <= records.drawnPoints.count; ++k) {
     const ogl::ScenePoint &p =
         records.points.at[records.drawnPoints.numbers[k]];
@@ -68,13 +68,13 @@ void drawPoints(const ogl::SceneState &state) {
 
 } // namespace
 
-void drawItemsEachApart(const ogl::SceneState &state, ogl::DrawPass pass) {
+void drawItemsEachApart(const ogl::Scene &scene, ogl::DrawPass pass) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (pass == ogl::DrawPass::everything) {
-    drawTriangles(state);
-    drawLines(state);
+    drawTriangles(scene);
+    drawLines(scene);
   }
-  drawPoints(state);
+  drawPoints(scene);
 }
 
 } // namespace testsupport

@@ -11,6 +11,6 @@
 namespace testsupport {
 
 // Expects the context to be current.
-void drawItemsEachApart(const ogl::SceneState &state, ogl::DrawPass pass);
+void drawItemsEachApart(const ogl::Scene &scene, ogl::DrawPass pass);
 
 } // namespace testsupport
