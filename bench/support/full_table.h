@@ -11,7 +11,11 @@
 namespace benchsupport {
 
 using testsupport::fullTable;
-using testsupport::startUpAssembly;
+
+// The start-up assembly, paused as built.
+inline std::unique_ptr<physik::SimulationState> startUpAssembly() {
+  return testsupport::startUpState({.running = false});
+}
 
 // The icosahedral shell of size (h, k), as built.
 inline std::unique_ptr<physik::SimulationState> shellAssembly(int h, int k) {

@@ -7,6 +7,7 @@
 #include "simulation/random_source.h"
 #include "simulation/removal.h"
 #include "simulation/time_step.h"
+#include "tests/support/start_up_state.h"
 #include "tests/support/state_bits.h"
 
 #include <gtest/gtest.h>
@@ -24,12 +25,9 @@ using physik::SimulationState;
 using testsupport::sameRecord;
 using testsupport::stateBits;
 
+// Paused, as the build leaves it.
 inline std::unique_ptr<SimulationState> startUp() {
-  auto state = std::make_unique<SimulationState>();
-  state->random->seed(physik::startUpSeed);
-  Vektor::initUnitFrame(state->unitFrame);
-  physik::initSimulation(*state);
-  return state;
+  return testsupport::startUpState({.running = false});
 }
 
 class HistoryTest : public testing::Test {

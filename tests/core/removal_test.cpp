@@ -1,6 +1,7 @@
 #include "simulation/removal.h"
 
 #include "simulation/builder.h"
+#include "tests/support/start_up_state.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +12,6 @@ namespace {
 
 using physik::SimulationState;
 using physik::TriangleRef;
-
-std::unique_ptr<SimulationState> startUpState() {
-  auto state = std::make_unique<SimulationState>();
-  Vektor::initUnitFrame(state->unitFrame);
-  physik::initSimulation(*state);
-  return state;
-}
 
 std::unique_ptr<SimulationState> copyOf(const SimulationState &state) {
   auto copy = std::make_unique<SimulationState>();
@@ -64,7 +58,7 @@ class RemovalRenumbers : public ::testing::TestWithParam<int> {};
 
 TEST_P(RemovalRenumbers, EverythingAgainstTheOldState) {
   const int removed = GetParam();
-  auto state = startUpState();
+  auto state = testsupport::startUpState({.running = false});
   // Give the records something individual to carry along.
   for (int i = 1; i <= state->particleCount; ++i) {
     state->particles[i].velocity = {float(i), 0, float(-i)};
@@ -119,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Indices, RemovalRenumbers,
                          ::testing::Values(1, 5, 60, 61, 77, 92));
 
 TEST(Removal, ParticleFiveOfTheStartUpAssembly) {
-  auto state = startUpState();
+  auto state = testsupport::startUpState({.running = false});
   state->bonds[10][20] = state->bonds[20][10] = true;
   state->bonds[2][3] = state->bonds[3][2] = true;
   state->particles[5].marked = true;
@@ -178,7 +172,7 @@ TEST(Removal, TrianglesAreRenumberedOrDropped) {
 // 0 means none; below 1 or past the live range is a stale or empty choice.
 TEST(Removal, IndicesOutsideTheLiveRangeChangeNothing) {
   for (int index : {0, -1, -1000, 93, 94, 1000, 5000}) {
-    auto state = startUpState();
+    auto state = testsupport::startUpState({.running = false});
     const auto before = copyOf(*state);
     physik::removeParticle(*state, index);
     expectUnchanged(*state, *before);
@@ -186,7 +180,7 @@ TEST(Removal, IndicesOutsideTheLiveRangeChangeNothing) {
 }
 
 TEST(Removal, DownToNothing) {
-  auto state = startUpState();
+  auto state = testsupport::startUpState({.running = false});
   while (state->particleCount > 0) {
     const int n = state->particleCount;
     physik::removeParticle(*state, 1);
@@ -204,7 +198,7 @@ TEST(Removal, DownToNothing) {
 }
 
 TEST(Removal, BondsStaySymmetric) {
-  auto state = startUpState();
+  auto state = testsupport::startUpState({.running = false});
   for (int index : {92, 61, 30, 1, 45})
     physik::removeParticle(*state, index);
   const int n = state->particleCount;

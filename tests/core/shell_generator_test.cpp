@@ -4,6 +4,7 @@
 #include "simulation/builder.h"
 #include "simulation/shell_generator.h"
 #include "tests/support/shell_sizes.h"
+#include "tests/support/start_up_state.h"
 
 #include <gtest/gtest.h>
 
@@ -25,13 +26,6 @@ std::unique_ptr<SimulationState> shellOf(ShellSize size) {
   auto state = std::make_unique<SimulationState>();
   Vektor::initUnitFrame(state->unitFrame);
   physik::buildShell(*state, size);
-  return state;
-}
-
-std::unique_ptr<SimulationState> startUpAssembly() {
-  auto state = std::make_unique<SimulationState>();
-  Vektor::initUnitFrame(state->unitFrame);
-  physik::initSimulation(*state);
   return state;
 }
 
@@ -307,7 +301,7 @@ TEST(ShellSizes, RefusedWithAMessageThatNamesTheReason) {
 // and triangles, every particle within 2 % of the assembly's radius of its
 // start-up place.
 TEST(ShellOneOne, IsTheStartUpAssemblyUpToNumbering) {
-  const auto startUp = startUpAssembly();
+  const auto startUp = testsupport::startUpState({.running = false});
   double radius = 0;
   for (int i = 1; i <= startUp->particleCount; ++i)
     radius = std::max(radius, distance(startUp->particles[i].position, {}));
@@ -318,7 +312,8 @@ TEST(ShellOneOne, IsTheStartUpAssemblyUpToNumbering) {
 
 // The constants buildShell scales to are the start-up assembly's.
 TEST(ShellOneOne, ScaleConstantsAreTheStartUpMeanSpringLengths) {
-  const MeanSprings means = meanSprings(*startUpAssembly());
+  const MeanSprings means =
+      meanSprings(*testsupport::startUpState({.running = false}));
   EXPECT_NEAR(means.centre, physik::startUpMeanCentreSpring, 1e-5);
   EXPECT_NEAR(means.shell, physik::startUpMeanShellSpring, 1e-5);
 }

@@ -4,6 +4,7 @@
 #include "simulation/energy.h"
 #include "simulation/time_step.h"
 #include "tests/support/allocation_counter.h"
+#include "tests/support/start_up_state.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,8 @@
 namespace {
 
 TEST(EnergyAllocationTest, EnergiesAfterEveryStepAllocateNothing) {
-  auto state = std::make_unique<physik::SimulationState>();
-  Vektor::initUnitFrame(state->unitFrame);
-  physik::initSimulation(*state);
-  state->paused = false;
-  state->attractionMode = physik::AttractionMode::allPairs;
+  auto state =
+      testsupport::startUpState({.mode = physik::AttractionMode::allPairs});
   float total = 0;
   const long seen = testsupport::allocationsDuring([&] {
     for (int k = 1; k <= 300; ++k) {

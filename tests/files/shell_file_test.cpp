@@ -5,6 +5,7 @@
 #include "simulation/shell_generator.h"
 #include "simulation/time_step.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/start_up_state.h"
 #include "tests/support/state_bits.h"
 #include "view/start_view.h"
 
@@ -62,9 +63,7 @@ TEST(ShellFile, OnlyAShellRecordsItsSize) {
   EXPECT_EQ(loaded.sim->shellSize, (physik::ShellSize{2, 1}));
   EXPECT_EQ(files::stateFileText(*loaded.sim, loaded.view), text);
 
-  auto startUp = std::make_unique<physik::SimulationState>();
-  Vektor::initUnitFrame(startUp->unitFrame);
-  physik::initSimulation(*startUp);
+  const auto startUp = testsupport::startUpState({.running = false});
   EXPECT_EQ(files::stateFileText(*startUp, view).find("\"shell\""),
             std::string::npos);
 }

@@ -39,10 +39,12 @@ TEST_F(HeadlessRun, FromTheStartUpAssemblyEqualsTheCoresOwnRun) {
       << err.str();
   EXPECT_EQ(err.str(), "");
 
-  testsupport::SampleRun byHand = testsupport::startUpRun();
-  byHand.sim->random->seed(9);
-  byHand.sim->attractionMode = physik::AttractionMode::markedPairs;
-  stepWithKicks(*byHand.sim, 400, 50);
+  const testsupport::SampleRun byHand =
+      testsupport::startUpRun({.mode = physik::AttractionMode::markedPairs,
+                               .steps = 400,
+                               .kickEvery = 50,
+                               .running = false,
+                               .seed = 9});
   EXPECT_EQ(contentsOf(options.saveFile), testsupport::textOf(byHand));
   EXPECT_EQ(byHand.sim->stepCount, 400);
 }
@@ -126,10 +128,9 @@ TEST_F(HeadlessRun, EnergiesHaveTheStartAndEveryStepAsThePlotExportsThem) {
       << err.str();
 
   // The same rows, written from the core's own run, step by step.
-  testsupport::SampleRun byHand = testsupport::startUpRun();
-  physik::SimulationState &sim = *byHand.sim;
-  sim.attractionMode = physik::AttractionMode::allPairs;
-  sim.paused = false;
+  const auto byHand =
+      testsupport::startUpState({.mode = physik::AttractionMode::allPairs});
+  physik::SimulationState &sim = *byHand;
   std::ostringstream expected;
   series::writeEnergyCsvHeader(expected);
   series::writeEnergyCsvRow(expected, 0, physik::computeEnergies(sim));

@@ -5,6 +5,7 @@
 #include "simulation/time_step.h"
 #include "tests/support/allocation_counter.h"
 #include "tests/support/recording_messages.h"
+#include "tests/support/start_up_state.h"
 #include "window/energy_plot_window.h"
 #include "window/message_box.h"
 
@@ -19,10 +20,7 @@ namespace {
 using testsupport::allocationsDuring;
 
 TEST(PlotAllocationTest, FollowingTheRunAllocatesNothingOpenOrClosed) {
-  auto state = std::make_unique<physik::SimulationState>();
-  Vektor::initUnitFrame(state->unitFrame);
-  physik::initSimulation(*state);
-  state->paused = false;
+  auto state = testsupport::startUpState();
   testsupport::RecordingMessages messages;
   QWidget owner;
   EnergyPlotWindow plot(&owner, messages);

@@ -5,6 +5,7 @@
 #include "simulation/builder.h"
 #include "simulation/time_step.h"
 #include "tests/support/recording_messages.h"
+#include "tests/support/start_up_state.h"
 #include "tests/support/state_bits.h"
 
 #include <gtest/gtest.h>
@@ -42,17 +43,14 @@ void PrintTo(const Injection &injection, std::ostream *out) {
 class NonFiniteStepTest : public testing::TestWithParam<Injection> {
 protected:
   void SetUp() override {
-    state->messages = &messages;
-    Vektor::initUnitFrame(state->unitFrame);
-    physik::initSimulation(*state);
-    state->attractionMode = physik::AttractionMode::allPairs;
-    state->paused = false;
+    state = testsupport::startUpState(
+        {.mode = physik::AttractionMode::allPairs, .messages = &messages});
     // A few good steps first, so that there is a motion to keep.
     for (int k = 0; k < 5; ++k)
       ASSERT_EQ(physik::stepSimulation(*state), StepOutcome::stepped);
   }
 
-  std::unique_ptr<SimulationState> state = std::make_unique<SimulationState>();
+  std::unique_ptr<SimulationState> state;
   testsupport::RecordingMessages messages;
 };
 

@@ -8,6 +8,7 @@
 #include "simulation/builder.h"
 #include "simulation/time_step.h"
 #include "tests/support/recording_messages.h"
+#include "tests/support/start_up_state.h"
 
 #include <gtest/gtest.h>
 
@@ -32,16 +33,13 @@ class SoakTest : public testing::TestWithParam<int> {};
 
 TEST_P(SoakTest, EveryValueStaysFiniteThroughTheWholeRun) {
   const long steps = soakSteps();
-  auto state = std::make_unique<physik::SimulationState>();
   testsupport::RecordingMessages messages;
-  state->messages = &messages;
-  state->random->seed(physik::startUpSeed);
-  Vektor::initUnitFrame(state->unitFrame);
-  physik::initSimulation(*state);
+  auto state = testsupport::startUpState(
+      {.mode = static_cast<physik::AttractionMode>(GetParam()),
+       .messages = &messages});
   ASSERT_EQ(state->particleCount, 92);
   ASSERT_TRUE(messages.shown.empty());
 
-  state->attractionMode = static_cast<physik::AttractionMode>(GetParam());
   // In mode 1 only marked shell particles attract: mark the shell
   // neighbours of a few face centres, as right presses on them would.
   if (GetParam() == 1)
@@ -49,7 +47,6 @@ TEST_P(SoakTest, EveryValueStaysFiniteThroughTheWholeRun) {
       for (int i = 1; i <= state->particleCount; ++i)
         if (state->bonds[i][centre] == 1)
           state->particles[i].marked = true;
-  state->paused = false;
 
   for (long step = 1; step <= steps; ++step) {
     if (step % kickInterval == 0)

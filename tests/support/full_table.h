@@ -4,24 +4,18 @@
 
 #include "simulation/builder.h"
 #include "tests/support/shell_copies.h"
+#include "tests/support/start_up_state.h"
 
 #include <algorithm>
 #include <memory>
 
 namespace testsupport {
 
-inline std::unique_ptr<physik::SimulationState> startUpAssembly() {
-  auto state = std::make_unique<physik::SimulationState>();
-  Vektor::initUnitFrame(state->unitFrame);
-  physik::initSimulation(*state);
-  return state;
-}
-
 // Copies of the start-up shell on a 3 x 3 grid across the wrapped x-y
 // square, in layers along z, until the table is full; the last copy is cut
 // short and keeps the springs and triangles among the particles it has.
 inline std::unique_ptr<physik::SimulationState> fullTable() {
-  const auto shell = startUpAssembly();
+  const auto shell = startUpState({.running = false});
   auto state = std::make_unique<physik::SimulationState>();
   Vektor::initUnitFrame(state->unitFrame);
   const float spacing = 500.0f / 3;

@@ -5,10 +5,10 @@
 
 #include "files/state_file.h"
 #include "files/view_settings.h"
-#include "run/start.h"
 #include "simulation/builder.h"
 #include "simulation/removal.h"
 #include "simulation/time_step.h"
+#include "tests/support/start_up_state.h"
 
 #include <cstdint>
 #include <memory>
@@ -22,38 +22,22 @@ struct SampleRun {
   files::ViewSettings view;
 };
 
-// The start-up assembly, paused, with the start-up views.
-inline SampleRun startUpRun() {
-  SampleRun run{run::startUpState(), {}};
+// The start-up assembly set as `how` says (paused unless it says
+// otherwise), with the start-up views.
+inline SampleRun startUpRun(const StartUpSetting &how = {.running = false}) {
+  SampleRun run{startUpState(how), {}};
   run.view = files::startUpViews(run.sim->unitFrame);
   return run;
 }
 
-// The core's own run: `steps` running steps with a kick before every
-// `kickEvery`-th (0: none), whatever the pause says, which is left as it
-// was; a step that would not be finite ends them, paused.
-inline void stepWithKicks(physik::SimulationState &sim, std::int64_t steps,
-                          std::int64_t kickEvery = 0) {
-  const bool paused = sim.paused;
-  sim.paused = false;
-  for (std::int64_t k = 1; k <= steps; ++k) {
-    if (kickEvery > 0 && k % kickEvery == 0)
-      physik::requestShake(sim);
-    if (physik::stepSimulation(sim) == physik::StepOutcome::stoppedNonFinite)
-      return;
-  }
-  sim.paused = paused;
-}
-
 inline SampleRun busyRun(int mode, std::int64_t steps = 120,
                          const physik::ForceLaws &laws = physik::standardLaws) {
-  SampleRun run = startUpRun();
+  SampleRun run = startUpRun({.mode = static_cast<physik::AttractionMode>(mode),
+                              .marks = {3, physik::maxParticles, 7},
+                              .laws = laws,
+                              .steps = steps,
+                              .kickEvery = 25});
   physik::SimulationState &sim = *run.sim;
-  sim.laws = laws;
-  sim.attractionMode = static_cast<physik::AttractionMode>(mode);
-  for (int i = 3; i <= sim.particleCount; i += 7)
-    sim.particles[i].marked = true;
-  stepWithKicks(sim, steps, 25);
   physik::bondByDistance(sim, 10, 45);
   physik::removeParticle(sim, 17);
   physik::requestShake(sim);

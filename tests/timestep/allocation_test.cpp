@@ -3,6 +3,7 @@
 #include "simulation/builder.h"
 #include "simulation/time_step.h"
 #include "tests/support/allocation_counter.h"
+#include "tests/support/start_up_state.h"
 
 #include <gtest/gtest.h>
 
@@ -23,18 +24,10 @@ TEST(AllocationTest, TheCounterSeesAnAllocation) {
 }
 
 TEST(AllocationTest, AThousandRunningStepsAllocateNothing) {
-  auto state = std::make_unique<physik::SimulationState>();
-  Vektor::initUnitFrame(state->unitFrame);
-  physik::initSimulation(*state);
-  state->paused = false;
-  state->attractionMode = physik::AttractionMode::allPairs;
-  const long seen = allocationsDuring([&] {
-    for (int k = 1; k <= 1000; ++k) {
-      if (k % 100 == 0)
-        physik::requestShake(*state);
-      physik::stepSimulation(*state);
-    }
-  });
+  auto state =
+      testsupport::startUpState({.mode = physik::AttractionMode::allPairs});
+  const long seen =
+      allocationsDuring([&] { testsupport::stepWithKicks(*state, 1000, 100); });
   EXPECT_EQ(seen, 0);
   EXPECT_EQ(state->stepCount, 1000);
 }

@@ -5,6 +5,7 @@
 #include "simulation/random_source.h"
 #include "simulation/state.h"
 #include "tests/support/scripted_uniform.h"
+#include "tests/support/start_up_state.h"
 #include "tests/support/state_bits.h"
 
 #include <bit>
@@ -29,15 +30,7 @@ inline std::unique_ptr<SimulationState> makeState() {
 // attract.
 inline std::unique_ptr<SimulationState>
 runningStartUp(physik::AttractionMode mode) {
-  auto state = makeState();
-  state->random->seed(physik::startUpSeed);
-  Vektor::initUnitFrame(state->unitFrame);
-  physik::initSimulation(*state);
-  state->paused = false;
-  state->attractionMode = mode;
-  for (int i = 1; i <= 60; i += 3)
-    state->particles[i].marked = true;
-  return state;
+  return testsupport::startUpState({.mode = mode, .marks = {1, 60, 3}});
 }
 
 inline int addParticle(SimulationState &state, Vector3 position,
