@@ -2,8 +2,10 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <signal.h>
@@ -11,6 +13,7 @@
 #include <thread>
 #include <unistd.h>
 #include <utility>
+#include <xcb/xcb.h>
 
 namespace testsupport {
 
@@ -115,6 +118,104 @@ std::string OwnDisplay::xdotool(const std::string &arguments) const {
   return output("DISPLAY=" + name_ + " xdotool " + arguments + " 2>/dev/null");
 }
 
+namespace {
+
+// The display's clipboard as a program that pastes reads it, through a
+// connection and a window of its own.
+class Clipboard {
+public:
+  explicit Clipboard(const std::string &display)
+      : connection_(xcb_connect(display.c_str(), nullptr)) {
+    if (xcb_connection_has_error(connection_) != 0)
+      return;
+    const xcb_screen_t *screen =
+        xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+    window_ = xcb_generate_id(connection_);
+    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen->root,
+                      0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      screen->root_visual, 0, nullptr);
+    clipboard_ = atom("CLIPBOARD");
+    utf8_ = atom("UTF8_STRING");
+    property_ = atom("SPRINGSHELL_PASTE");
+  }
+  Clipboard(const Clipboard &) = delete;
+  Clipboard &operator=(const Clipboard &) = delete;
+  ~Clipboard() { xcb_disconnect(connection_); }
+
+  // Takes the clipboard (holding nothing), so that a copy made after this
+  // is told from any before it.
+  void take() {
+    xcb_set_selection_owner(connection_, window_, clipboard_, XCB_CURRENT_TIME);
+    xcb_flush(connection_);
+  }
+
+  // Whether another program has taken the clipboard since take().
+  bool takenByAnother() {
+    xcb_get_selection_owner_reply_t *reply = xcb_get_selection_owner_reply(
+        connection_, xcb_get_selection_owner(connection_, clipboard_), nullptr);
+    const bool taken =
+        reply != nullptr && reply->owner != XCB_NONE && reply->owner != window_;
+    std::free(reply);
+    return taken;
+  }
+
+  // The text the clipboard's owner gives; empty when it gives none. Only
+  // while another program holds it: this one answers no one.
+  std::string text() {
+    xcb_convert_selection(connection_, window_, clipboard_, utf8_, property_,
+                          XCB_CURRENT_TIME);
+    xcb_flush(connection_);
+    bool given = false;
+    // The owner's answer, however long it takes; an ended connection ends
+    // the wait.
+    for (xcb_generic_event_t *event;
+         (event = xcb_wait_for_event(connection_)) != nullptr;) {
+      const bool answer = (event->response_type & 0x7f) == XCB_SELECTION_NOTIFY;
+      if (answer)
+        given =
+            reinterpret_cast<xcb_selection_notify_event_t *>(event)->property !=
+            XCB_NONE;
+      std::free(event);
+      if (answer)
+        break;
+    }
+    if (!given)
+      return {};
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        connection_,
+        xcb_get_property(connection_, 1, window_, property_,
+                         XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 16),
+        nullptr);
+    std::string text;
+    if (reply != nullptr)
+      text.assign(
+          static_cast<const char *>(xcb_get_property_value(reply)),
+          static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+    std::free(reply);
+    return text;
+  }
+
+private:
+  xcb_atom_t atom(const char *name) {
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+        connection_,
+        xcb_intern_atom(connection_, 0,
+                        static_cast<std::uint16_t>(std::strlen(name)), name),
+        nullptr);
+    const xcb_atom_t atom = reply != nullptr ? reply->atom : XCB_NONE;
+    std::free(reply);
+    return atom;
+  }
+
+  xcb_connection_t *connection_;
+  xcb_window_t window_ = XCB_NONE;
+  xcb_atom_t clipboard_ = XCB_NONE;
+  xcb_atom_t utf8_ = XCB_NONE;
+  xcb_atom_t property_ = XCB_NONE;
+};
+
+} // namespace
+
 ProgramWindow::ProgramWindow(const OwnDisplay &display,
                              const std::vector<std::string> &arguments)
     : display_(display) {
@@ -191,15 +292,37 @@ void ProgramWindow::press(const std::string &keys) const {
 bool ProgramWindow::answerFileDialog(const std::string &title,
                                      const std::string &path) const {
   std::string dialog;
+  // Shown and holding the keyboard focus, so that every key below reaches
+  // it.
   if (!waitFor([&] {
         dialog = findWindow(title);
-        return !dialog.empty();
+        if (dialog.empty())
+          return false;
+        display_.xdotool("windowfocus --sync " + dialog);
+        return display_.xdotool("getwindowfocus") == dialog;
       }))
     return false;
-  display_.xdotool("windowfocus --sync " + dialog);
-  display_.xdotool("type --delay 5 '" + path + "'");
+  // Return only once the name box holds exactly the path. The dialog copies
+  // the box to the clipboard after the typing, so the copy read back shows
+  // every key before it taken; a box that holds anything else (the name
+  // box's completion, a key that went to the file list) is typed again.
+  // Alt+N is the box's own key ("File name:"); Ctrl+A lets the typing
+  // replace what it holds.
+  Clipboard clipboard(display_.name());
+  bool holdsPath = false;
+  for (int attempt = 0; attempt < 5 && !holdsPath; ++attempt) {
+    clipboard.take();
+    display_.xdotool("key alt+n ctrl+a");
+    display_.xdotool("type --delay 5 '" + path + "'");
+    display_.xdotool("key ctrl+a ctrl+c");
+    if (!waitFor([&] { return clipboard.takenByAnother(); }))
+      return false;
+    holdsPath = clipboard.text() == path;
+  }
+  if (!holdsPath)
+    return false;
   display_.xdotool("key Return");
-  return true;
+  return waitFor([&] { return findWindow(title).empty(); });
 }
 
 bool ProgramWindow::screenshot(const std::string &path) const {

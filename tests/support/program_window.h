@@ -48,8 +48,10 @@ public:
   // Gives the main window the keyboard focus and presses the keys
   // (xdotool's names, e.g. "ctrl+s F12").
   void press(const std::string &keys) const;
-  // Waits for a window whose title holds `title`, types `path` into it and
-  // presses Return; false when it never came.
+  // Waits for a window whose title holds `title` (a file dialog) to take
+  // the keyboard focus, types `path` into its name box until the box holds
+  // it, presses Return and waits for the dialog to close; false when any of
+  // these never came.
   bool answerFileDialog(const std::string &title,
                         const std::string &path) const;
   // F12 and its dialog; waits until the file exists. False when it did not
