@@ -5,6 +5,7 @@
 #include "simulation/host.h"
 #include "simulation/state.h"
 #include "window/energy_chart_view.h"
+#include "window/window_toggle.h"
 
 #include <QAction>
 #include <QChart>
@@ -260,22 +261,13 @@ void EnergyPlotWindow::hideEvent(QHideEvent *event) {
   QWidget::hideEvent(event);
 }
 
-void toggleEnergyPlot(EnergyPlotWindow &plot) {
-  if (plot.isVisible()) {
-    plot.hide();
-  } else {
-    plot.show();
-    plot.raise();
-  }
-}
-
 QAction *addEnergyPlotCloseKey(EnergyPlotWindow &plot) {
   auto *action = new QAction(QStringLiteral("Energies"), &plot);
   action->setObjectName(QStringLiteral("energyPlotAction"));
   action->setShortcut(Qt::Key_F3);
   action->setShortcutContext(Qt::WindowShortcut);
   QObject::connect(action, &QAction::triggered, &plot,
-                   [&plot] { toggleEnergyPlot(plot); });
+                   [&plot] { toggleShown(plot); });
   plot.addAction(action);
   return action;
 }

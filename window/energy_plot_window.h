@@ -92,8 +92,6 @@ private:
   QTimer *refreshTimer_;
 };
 
-// Shows the plot when it is hidden and hides it when it is shown.
-void toggleEnergyPlot(EnergyPlotWindow &plot);
 // F3 in the plot window itself hides it again; in the main window F3 is a
 // line of the program's key table.
 QAction *addEnergyPlotCloseKey(EnergyPlotWindow &plot);

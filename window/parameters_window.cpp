@@ -206,15 +206,6 @@ void ParametersWindow::apply(const physik::ForceLaws &laws) {
   showLaws(run_.state().laws);
 }
 
-void toggleParametersWindow(ParametersWindow &window) {
-  if (window.isVisible()) {
-    window.hide();
-  } else {
-    window.show();
-    window.raise();
-  }
-}
-
 QStringList parameterInfoLines(const physik::ForceLaws &laws) {
   if (!physik::differsFromDefaults(laws))
     return {};

@@ -67,9 +67,6 @@ private:
   physik::ForceLaws shown_;
 };
 
-// Shows the window when it is hidden and hides it when it is shown.
-void toggleParametersWindow(ParametersWindow &window);
-
 // The information panel's line when any parameter differs from its
 // default, naming how many and (the first few of) which; none otherwise.
 QStringList parameterInfoLines(const physik::ForceLaws &laws);

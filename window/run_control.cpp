@@ -17,6 +17,7 @@
 #include "window/shortcuts_first.h"
 #include "window/view_movie.h"
 #include "window/view_picture.h"
+#include "window/window_toggle.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -256,14 +257,14 @@ void SimulationForm::toggleHelp() {
 }
 
 void SimulationForm::toggleEnergyPlotWindow() {
-  toggleEnergyPlot(*energyPlot);
+  toggleShown(*energyPlot);
   // Opened, its first sample is the state now, whether the run goes on or
   // not.
   energyPlot->follow(run_.state());
 }
 
 void SimulationForm::toggleParametersWindow() {
-  ::toggleParametersWindow(*parametersWindow);
+  toggleShown(*parametersWindow);
 }
 
 void SimulationForm::toggleInfo() {
