@@ -100,6 +100,16 @@ protected:
     return 0;
   }
 
+  // Selects the particle as the user does, with a left click on it once the
+  // pick finds it there; the timer stops, so that no tick moves it after.
+  void selectWithAClick(int particle) {
+    ASSERT_EQ(pickAt(at(onScreen(particle))), particle);
+    press(at(onScreen(particle)), Qt::LeftButton);
+    release(at(onScreen(particle)), Qt::LeftButton);
+    testsupport::child<QTimer>(*form, "timer")->stop();
+    ASSERT_EQ(form->run().selectedParticle(), particle);
+  }
+
   // Moves the pointer to `where` and ticks, so that the pick looks there.
   std::int32_t pickAt(QPointF where) {
     move(where);

@@ -35,11 +35,7 @@ TEST_F(MouseTest, LeftPressOnAParticleSelectsIt) {
 
 TEST_F(MouseTest, MovingOverAnotherParticleShowsTheirDistance) {
   const int front = frontParticle();
-  ASSERT_EQ(pickAt(at(onScreen(front))), front);
-  press(at(onScreen(front)), Qt::LeftButton);
-  release(at(onScreen(front)), Qt::LeftButton);
-  testsupport::child<QTimer>(*form, "timer")->stop();
-  ASSERT_EQ(form->run().selectedParticle(), front);
+  ASSERT_NO_FATAL_FAILURE(selectWithAClick(front));
   EXPECT_TRUE(
       testsupport::child<QLineEdit>(*form, "StatusText")->text().isEmpty());
 

@@ -101,11 +101,7 @@ TEST_F(ShellView, HomeFramesTheWholeShellAndAnOrbitKeepsItOnShow) {
 
 TEST_F(ShellView, PickSelectionAndDistanceReadOutReachEveryNumber) {
   const int front = frontParticle();
-  ASSERT_EQ(pickAt(at(onScreen(front))), front);
-  press(at(onScreen(front)), Qt::LeftButton);
-  release(at(onScreen(front)), Qt::LeftButton);
-  testsupport::child<QTimer>(*form, "timer")->stop();
-  ASSERT_EQ(form->run().selectedParticle(), front);
+  ASSERT_NO_FATAL_FAILURE(selectWithAClick(front));
   const int other = pickableAwayFrom(front);
   ASSERT_NE(other, 0);
   move(at(onScreen(other)));
