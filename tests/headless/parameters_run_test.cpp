@@ -62,11 +62,13 @@ TEST_P(ParameterSetRun, HeadlessRunStepsAndReopenedRunAgreeBitForBit) {
   EXPECT_NE(headless.find("\"version\": 2,"), std::string::npos);
 
   // The core's own steps under the same laws.
-  testsupport::SampleRun byHand = testsupport::startUpRun();
-  byHand.sim->laws = testsupport::lawsOf(set);
-  byHand.sim->random->seed(3);
-  byHand.sim->attractionMode = physik::AttractionMode::allPairs;
-  testsupport::stepWithKicks(*byHand.sim, 200, 25);
+  const testsupport::SampleRun byHand =
+      testsupport::startUpRun({.mode = physik::AttractionMode::allPairs,
+                               .laws = testsupport::lawsOf(set),
+                               .steps = 200,
+                               .kickEvery = 25,
+                               .running = false,
+                               .seed = 3});
   EXPECT_EQ(headless, testsupport::textOf(byHand));
 
   // The Run started with them and stepped as a tick steps it.
