@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <limits>
+#include <vector>
 
 namespace cli {
 
@@ -66,6 +68,80 @@ physik::ShellSize shellValue(const QCommandLineParser &parser) {
       !problem.empty())
     throw BadUsage{problem};
   return size;
+}
+
+// A whole number of digits only, from `from` on; moves `from` past it.
+bool readWhole(const char *&from, const char *end, std::int64_t &value) {
+  const bool digits = from != end && *from >= '0' && *from <= '9';
+  const auto result = std::from_chars(from, end, value);
+  from = result.ptr;
+  return digits && result.ec == std::errc();
+}
+
+// A finite decimal number, from `from` on; moves `from` past it.
+bool readReal(const char *&from, const char *end, float &value) {
+  const auto result = std::from_chars(from, end, value);
+  const bool read = result.ec == std::errc() && std::isfinite(value);
+  from = result.ptr;
+  return read;
+}
+
+// I,J,...: particle numbers; every --pin adds its own.
+std::vector<std::int32_t> pinValues(const QCommandLineParser &parser) {
+  std::vector<std::int32_t> pins;
+  for (const QString &value : parser.values(QStringLiteral("pin"))) {
+    const std::string text = bytesOf(value);
+    const char *at = text.data();
+    const char *end = text.data() + text.size();
+    // Numbers, each after a comma but the first.
+    bool read = true;
+    for (bool more = true; more && read;) {
+      std::int64_t number = 0;
+      read = readWhole(at, end, number) && number >= 1 &&
+             number <= physik::maxParticles;
+      pins.push_back(static_cast<std::int32_t>(number));
+      more = at != end && *at == ',';
+      at += more ? 1 : 0;
+    }
+    if (!read || at != end)
+      throw BadUsage{"--pin takes particle numbers I,J,... (as 3,17,40), "
+                     "each from 1 to " +
+                     std::to_string(physik::maxParticles) + ", not " +
+                     files::quote(text)};
+  }
+  return pins;
+}
+
+// I:X,Y,Z:FROM:TO: particle I pulled by an anchor that moves from it to
+// the point (X, Y, Z) from step FROM to step TO of the run (see
+// run/pull_script.h); every --pull adds one.
+std::vector<run::ScriptedPull> pullValues(const QCommandLineParser &parser) {
+  std::vector<run::ScriptedPull> pulls;
+  for (const QString &value : parser.values(QStringLiteral("pull"))) {
+    const std::string text = bytesOf(value);
+    const char *at = text.data();
+    const char *end = text.data() + text.size();
+    const auto next = [&](char separator) {
+      return at != end && *at++ == separator;
+    };
+    run::ScriptedPull pull;
+    std::int64_t particle = 0;
+    const bool read = readWhole(at, end, particle) && particle >= 1 &&
+                      particle <= physik::maxParticles && next(':') &&
+                      readReal(at, end, pull.target.x) && next(',') &&
+                      readReal(at, end, pull.target.y) && next(',') &&
+                      readReal(at, end, pull.target.z) && next(':') &&
+                      readWhole(at, end, pull.from) && next(':') &&
+                      readWhole(at, end, pull.to) && at == end;
+    if (!read)
+      throw BadUsage{"--pull takes I:X,Y,Z:FROM:TO (as 7:0,0,150:1:400: "
+                     "particle 7 pulled toward the point 0,0,150 from step "
+                     "1 to step 400), not " +
+                     files::quote(text)};
+    pull.particle = static_cast<std::int32_t>(particle);
+    pulls.push_back(pull);
+  }
+  return pulls;
 }
 
 std::string fileValue(const QCommandLineParser &parser, const char *name) {
@@ -166,7 +242,8 @@ void readOptions(const QCommandLineParser &parser, CommandLine &line) {
   const bool headless = isSet("headless");
   for (const char *name :
        {"steps", "kick-every", "save", "trajectory", "every", "screenshot",
-        "energies", "palette", "quiet", "movie", "movie-every", "fps", "size"})
+        "energies", "palette", "quiet", "movie", "movie-every", "fps", "size",
+        "pin", "pull", "pull-log"})
     if (!headless && isSet(name))
       throw BadUsage{"--" + std::string(name) + " needs --headless"};
   if (!headless) {
@@ -195,6 +272,14 @@ void readOptions(const QCommandLineParser &parser, CommandLine &line) {
     run.screenshotFile = fileValue(parser, "screenshot");
   if (isSet("energies"))
     run.energiesFile = fileValue(parser, "energies");
+  run.pins = pinValues(parser);
+  run.pulls = pullValues(parser);
+  if (const std::string problem =
+          run::pullScriptProblem(run.pulls, run.plan.steps);
+      !problem.empty())
+    throw BadUsage{problem};
+  if (isSet("pull-log"))
+    run.pullLogFile = fileValue(parser, "pull-log");
   run.quiet = isSet("quiet");
   for (const char *name : {"movie-every", "fps"})
     if (isSet(name) && !isSet("movie"))
@@ -281,6 +366,18 @@ void addOptions(QCommandLineParser &parser) {
         "1033x655, the window's view at its start-up size).");
   value("palette", "NAME",
         "Headless: colour the 3-D view with default, viridis or cividis.");
+  value("pin", "I,J,...",
+        "Headless: pin particles I, J, ... in place before the first step "
+        "(they keep their positions; the forces on them are still formed).");
+  value("pull", "I:X,Y,Z:FROM:TO",
+        "Headless: pull particle I by a spring (of stiffness pull.stiffness) "
+        "whose end moves at a steady pace from the particle to the point "
+        "(X, Y, Z), from step FROM to step TO of the run, and let go after "
+        "step TO; repeat it for more pulls, one at a time.");
+  value("pull-log", "FILE",
+        "Headless: write the pull as CSV to FILE: the step, the particle, "
+        "the pulling force and the particle's displacement from where the "
+        "pull began, when each pull begins and after every step it holds.");
 }
 
 } // namespace

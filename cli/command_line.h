@@ -7,6 +7,7 @@
 //               [FILE | --shell H,K] [--seed S] [--mode M]
 //               [--parameters FILE] [--set NAME=VALUE]...
 //               [--movie FILE [--movie-every K] [--fps N]] [--size WxH]
+//               [--pin I,J,...] [--pull I:X,Y,Z:FROM:TO]... [--pull-log FILE]
 //   springshell --help | --version | --list-parameters
 // It is read before any QApplication exists, so that a headless run needs
 // no display.

@@ -74,12 +74,30 @@ StateJson particleJson(const SimulationState &sim, int i) {
   particle["force"] = vectorJson(sim.forces[i]);
   particle["kind"] = static_cast<int>(p.kind);
   particle["marked"] = p.marked;
+  // Version 2: only a pinned particle says so.
+  if (p.pinned)
+    particle["pinned"] = true;
   StateJson springs = StateJson::array();
   for (int j = 1; j <= sim.particleCount; ++j)
     if (j != i && sim.bonds[i][j])
       springs.push_back(j);
   particle["springs"] = std::move(springs);
   return particle;
+}
+
+bool anyPinned(const SimulationState &sim) {
+  for (int i = 1; i <= sim.particleCount; ++i)
+    if (sim.particles[i].pinned)
+      return true;
+  return false;
+}
+
+StateJson pullJson(const physik::Pull &pull) {
+  StateJson value = StateJson::object();
+  value["particle"] = pull.particle;
+  value["anchor"] = vectorJson(pull.anchor);
+  value["start"] = vectorJson(pull.start);
+  return value;
 }
 
 void appendField(std::string &text, const char *key, const StateJson &value,
@@ -245,9 +263,13 @@ CoordFrame readCameraFrame(const StateJson &value, const std::string &where) {
 }
 
 // The oldest format version that holds everything of the run: 1 unless
-// its parameters differ from the defaults.
+// its parameters differ from the defaults, a particle is pinned or a
+// particle is pulled.
 int formatVersionOf(const SimulationState &sim) {
-  return physik::differsFromDefaults(sim.laws) ? 2 : 1;
+  return physik::differsFromDefaults(sim.laws) || anyPinned(sim) ||
+                 sim.pull.active
+             ? 2
+             : 1;
 }
 
 std::int64_t readFormat(const StateJson &root) {
@@ -308,10 +330,15 @@ void readRandom(const StateJson &value, SimulationState &sim) {
 }
 
 void readParticle(const StateJson &value, int i, int count,
-                  SimulationState &sim) {
+                  std::int64_t version, SimulationState &sim) {
   const std::string where = "particle " + std::to_string(i);
-  expectObject(value, where,
-               {"position", "velocity", "force", "kind", "marked", "springs"});
+  const std::initializer_list<const char *> fields = {
+      "position", "velocity", "force", "kind", "marked", "springs"};
+  // Version 1 has no pins.
+  if (version == 1)
+    expectObject(value, where, fields);
+  else
+    expectObject(value, where, fields, {"pinned"});
   physik::Particle &p = sim.particles[i];
   p.position = readVector(value["position"], join(where, "position"));
   p.velocity = readVector(value["velocity"], join(where, "velocity"));
@@ -321,6 +348,8 @@ void readParticle(const StateJson &value, int i, int count,
       readInteger(value["kind"], static_cast<int>(physik::shellKind),
                   static_cast<int>(physik::faceCentreKind), kindWhere));
   p.marked = readBool(value["marked"], join(where, "marked"));
+  if (value.contains("pinned"))
+    p.pinned = readBool(value["pinned"], join(where, "pinned"));
   const std::string springsWhere = join(where, "springs");
   const StateJson &springs = expectArray(value["springs"], springsWhere);
   for (std::size_t k = 0; k < springs.size(); ++k) {
@@ -379,6 +408,18 @@ physik::ShellSize readShellSize(const StateJson &value) {
   return size;
 }
 
+// An active pull of a live particle.
+physik::Pull readPull(const StateJson &value, const SimulationState &sim) {
+  expectObject(value, "pull", {"particle", "anchor", "start"});
+  physik::Pull pull;
+  pull.active = true;
+  pull.particle = static_cast<std::int32_t>(
+      readInteger(value["particle"], 1, sim.particleCount, "pull.particle"));
+  pull.anchor = readVector(value["anchor"], "pull.anchor");
+  pull.start = readVector(value["start"], "pull.start");
+  return pull;
+}
+
 // An array of at most `largest` records, named by its field.
 const StateJson &expectTable(const StateJson &root, const char *name,
                              std::size_t largest) {
@@ -396,11 +437,11 @@ void readRun(const StateJson &root, std::string_view text, SimulationState &sim,
       "format",      "version",        "stepCount", "paused",
       "pendingKick", "attractionMode", "random",    "camera",
       "flatFrame",   "particles",      "triangles"};
-  // Version 1 has no parameters: its runs have the defaults.
+  // Version 1 has no parameters, pins or pull: its runs have the defaults.
   if (version == 1)
     expectObject(root, "", fields, {"shell"});
   else
-    expectObject(root, "", fields, {"shell", "parameters"});
+    expectObject(root, "", fields, {"shell", "parameters", "pull"});
   if (root.contains("parameters"))
     readParameters(root["parameters"], text, sim);
   sim.stepCount =
@@ -438,8 +479,10 @@ void readRun(const StateJson &root, std::string_view text, SimulationState &sim,
       expectTable(root, "particles", physik::maxParticles);
   sim.particleCount = static_cast<std::int32_t>(particles.size());
   for (int i = 1; i <= sim.particleCount; ++i)
-    readParticle(particles[i - 1], i, sim.particleCount, sim);
+    readParticle(particles[i - 1], i, sim.particleCount, version, sim);
   checkSpringsSymmetric(sim);
+  if (root.contains("pull"))
+    sim.pull = readPull(root["pull"], sim);
 
   const StateJson &triangles =
       expectTable(root, "triangles", physik::maxTriangles);
@@ -469,6 +512,8 @@ std::string stateFileText(const SimulationState &sim,
     text += parametersJson(sim.laws);
     text += ",\n";
   }
+  if (sim.pull.active)
+    appendField(text, "pull", pullJson(sim.pull));
   appendField(text, "random", randomJson(sim));
   StateJson camera = StateJson::object();
   camera["frame"] = frameJson(view.cameraFrame);

@@ -17,8 +17,9 @@ namespace files {
 
 inline constexpr std::string_view stateFormatName = "springshell-state";
 // The newest version read. A run is written in the oldest version that
-// holds it, so that a run of the defaults writes the text of version 1;
-// version 2 adds the physical parameters.
+// holds it, so that a run of the defaults with no pin and no pull writes
+// the text of version 1; version 2 adds the physical parameters, the pins
+// and the pull.
 inline constexpr int stateFormatVersion = 2;
 // Well above the largest state (1000 particles all joined to each other,
 // 30 000 triangles: about 6 MB); anything larger is refused unread.

@@ -2,10 +2,10 @@
 // for each state asked for after, in the form the plot window exports.
 #pragma once
 
+#include "run/csv_file.h"
 #include "simulation/energy.h"
 
 #include <cstdint>
-#include <fstream>
 #include <string>
 
 namespace run {
@@ -16,23 +16,18 @@ public:
   // starting state. Returns an empty string or what went wrong, naming the
   // file.
   std::string open(const std::string &path, const physik::SimulationState &sim);
-  bool isOpen() const { return out_.is_open(); }
+  bool isOpen() const { return file_.isOpen(); }
   // One row of the state; false once a write failed.
   bool writeRow(const physik::SimulationState &sim);
   // One row of energies formed elsewhere, for the state at step `step`.
   bool writeRow(std::int64_t step, const physik::Energies &energies);
   // Flushes and closes; returns an empty string or what went wrong.
-  std::string close();
+  std::string close() { return file_.close(); }
   // What went wrong first, naming the file and the system's reason.
-  const std::string &error() const { return error_; }
+  const std::string &error() const { return file_.error(); }
 
 private:
-  // Whether the stream is still good; notes the first failure.
-  bool stillGood();
-
-  std::ofstream out_;
-  std::string path_;
-  std::string error_;
+  CsvFile file_;
 };
 
 } // namespace run

@@ -4,6 +4,7 @@
 #include "files/output_paths.h"
 #include "files/state_file.h"
 #include "run/progress_line.h"
+#include "run/pull_log.h"
 #include "run/run.h"
 #include "run/stop_signals.h"
 #include "simulation/time_step.h"
@@ -38,8 +39,8 @@ bool failed(std::ostream &err, const std::string &error) {
 // The outputs of the run, checked before the first step: none may be the
 // state file the run starts from or another output, and the two written at
 // the end must be files that can be replaced (the trajectory and the
-// energies are created before the first step; they may also be a pipe or a
-// device). Returns an exit code, exitDone when all is well.
+// energies and the pull's log are created before the first step; they may also
+// be a pipe or a device). Returns an exit code, exitDone when all is well.
 int checkOutputs(const HeadlessOptions &options, std::ostream &err) {
   std::vector<files::NamedOutput> outputs;
   for (const auto &[option, path] :
@@ -47,7 +48,8 @@ int checkOutputs(const HeadlessOptions &options, std::ostream &err) {
         std::pair{"trajectory", &options.trajectoryFile},
         std::pair{"screenshot", &options.screenshotFile},
         std::pair{"energies", &options.energiesFile},
-        std::pair{"movie", &options.movieFile}})
+        std::pair{"movie", &options.movieFile},
+        std::pair{"pull-log", &options.pullLogFile}})
     if (!path->empty())
       outputs.push_back({option, *path});
   if (failed(err, files::sameFileProblem(options.start.stateFile, outputs)))
@@ -108,8 +110,13 @@ int runHeadless(const HeadlessOptions &options, Screenshooter *shooter,
                  " beyond " + std::to_string(files::largestStepCount));
     return exitBadUsage;
   }
+  if (failed(err, heldParticlesProblem(options.pins, options.pulls,
+                                       run.state().particleCount)))
+    return exitBadUsage;
   if (const int code = checkOutputs(options, err); code != exitDone)
     return code;
+  for (const std::int32_t pin : options.pins)
+    run.setPinned(pin, true);
   WrittenOutputs written;
   const auto fails = [&](const std::string &error) {
     if (!failed(err, error))
@@ -128,6 +135,15 @@ int runHeadless(const HeadlessOptions &options, Screenshooter *shooter,
   if (energies) {
     written.add(options.energiesFile);
     if (fails(run.startEnergies(options.energiesFile)))
+      return exitWriteFailed;
+  }
+  const bool pullLog = !options.pullLogFile.empty();
+  PullLog pullRows;
+  if (pullLog) {
+    written.add(options.pullLogFile);
+    if (fails(pullRows.open(options.pullLogFile)) ||
+        fails(pullRows.writeRow(run.state()) ? std::string()
+                                             : pullRows.error()))
       return exitWriteFailed;
   }
   const bool movie = !options.movieFile.empty();
@@ -153,6 +169,14 @@ int runHeadless(const HeadlessOptions &options, Screenshooter *shooter,
   for (std::int64_t k = 1; k <= options.plan.steps && signal == 0; ++k) {
     if (options.plan.kickEvery > 0 && k % options.plan.kickEvery == 0)
       run.kick();
+    // The row of the state as a pull takes hold: no force yet.
+    if (takeHoldForStep(run, options.pulls, k) && pullLog &&
+        !pullRows.writeRow(run.state())) {
+      progress.finish();
+      fails(pullRows.error());
+      return exitWriteFailed;
+    }
+    moveAnchorForStep(run, options.pulls, k);
     const std::int64_t from = run.state().stepCount;
     physik::Energies before;
     const bool rowFromStep = energies && k > 1;
@@ -171,6 +195,9 @@ int runHeadless(const HeadlessOptions &options, Screenshooter *shooter,
       error = run.recordFrame();
     if (error.empty() && movie && k % options.movieEvery == 0)
       error = run.recordMovieFrame();
+    if (error.empty() && pullLog && !pullRows.writeRow(run.state()))
+      error = pullRows.error();
+    afterScriptedStep(run, options.pulls, k);
     // A message goes below the progress line, not over it.
     if (!error.empty()) {
       progress.finish();
@@ -186,19 +213,19 @@ int runHeadless(const HeadlessOptions &options, Screenshooter *shooter,
       fails(run.recordEnergies()))
     return exitWriteFailed;
   if (fails(run.stopEnergies()) || fails(run.stopTrajectory()) ||
-      fails(run.stopMovie()))
+      fails(run.stopMovie()) || (pullLog && fails(pullRows.close())))
     return exitWriteFailed;
   if (signal != 0) {
     // The outputs hold every step up to this one, whole; the state at the
     // end is not saved, nor drawn.
-    say(err,
-        std::string("stopped by ") + run::signalName(signal) + " after step " +
-            std::to_string(run.state().stepCount) +
-            (trajectory || energies || movie ? "; the outputs so far are closed"
-                                             : "") +
-            (options.saveFile.empty() && options.screenshotFile.empty()
-                 ? ""
-                 : "; nothing saved"));
+    say(err, std::string("stopped by ") + run::signalName(signal) +
+                 " after step " + std::to_string(run.state().stepCount) +
+                 (trajectory || energies || movie || pullLog
+                      ? "; the outputs so far are closed"
+                      : "") +
+                 (options.saveFile.empty() && options.screenshotFile.empty()
+                      ? ""
+                      : "; nothing saved"));
     return exitBySignal + signal;
   }
 

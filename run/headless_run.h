@@ -4,6 +4,7 @@
 #pragma once
 
 #include "files/view_settings.h"
+#include "run/pull_script.h"
 #include "run/start.h"
 #include "simulation/state.h"
 
@@ -11,6 +12,7 @@
 #include <ostream>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace run {
 
@@ -51,6 +53,11 @@ struct HeadlessOptions {
   std::string movieFile;
   std::int64_t movieEvery = 1;
   std::int32_t movieFramesPerSecond = 30;
+  // Particles pinned before the first step, and pulls along the run (see
+  // run/pull_script.h); the pull's log as CSV (run/pull_log.h).
+  std::vector<std::int32_t> pins;
+  std::vector<ScriptedPull> pulls;
+  std::string pullLogFile;
 };
 
 // Draws the 3-D view of a run as the window would: as PNG, or as the

@@ -90,6 +90,39 @@ TEST_P(StateFileRoundTrip, ContinuedRunIsIdenticalToTheSavedOne) {
 INSTANTIATE_TEST_SUITE_P(AttractionModes, StateFileRoundTrip,
                          testing::Values(0, 1, 2));
 
+// Pins and a pull: version 2, every bit back, and the continued run the
+// same at every step, the pinned particles where they were.
+class HeldRunFile : public testing::TestWithParam<int> {};
+
+TEST_P(HeldRunFile, IsVersionTwoAndReadsBackToTheSameBits) {
+  const testsupport::SampleRun run = testsupport::heldRun(GetParam());
+  const std::string text = textOf(run);
+  EXPECT_NE(text.find("\n\"version\": 2,\n"), std::string::npos);
+  const files::LoadedRun loaded = reopen(run);
+  ASSERT_TRUE(loaded.ok());
+  EXPECT_EQ(testsupport::stateBits(*loaded.sim),
+            testsupport::stateBits(*run.sim));
+  EXPECT_TRUE(loaded.sim->pull.active);
+  EXPECT_EQ(files::stateFileText(*loaded.sim, loaded.view), text);
+}
+
+TEST_P(HeldRunFile, ContinuedRunIsIdenticalToTheSavedOne) {
+  testsupport::SampleRun original = testsupport::heldRun(GetParam());
+  files::LoadedRun loaded = reopen(original);
+  ASSERT_TRUE(loaded.ok());
+  testsupport::SampleRun continued{std::move(loaded.sim), loaded.view};
+  const Vektor::Vector3 pinned = original.sim->particles[40].position;
+  for (int k = 1; k <= 100; ++k) {
+    for (testsupport::SampleRun *run : {&original, &continued})
+      testsupport::stepWithKicks(*run->sim, 1, k % 25 == 0 ? 1 : 0);
+    ASSERT_EQ(textOf(continued), textOf(original)) << "step " << k;
+  }
+  EXPECT_TRUE(sameBits(continued.sim->particles[40].position, pinned));
+}
+
+INSTANTIATE_TEST_SUITE_P(AttractionModes, HeldRunFile,
+                         testing::Values(0, 1, 2));
+
 TEST(StateFile, RunWithEveryParticleRemovedRoundTrips) {
   testsupport::SampleRun run = testsupport::startUpRun();
   while (run.sim->particleCount > 0)

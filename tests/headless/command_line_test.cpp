@@ -171,11 +171,86 @@ INSTANTIATE_TEST_SUITE_P(
         BadOptions{"ParametersFileNameEmpty",
                    {"--parameters", ""},
                    "--parameters takes a file name"},
+        BadOptions{
+            "PinWithoutHeadless", {"--pin", "3"}, "--pin needs --headless"},
+        BadOptions{"PullLogWithoutHeadless",
+                   {"--pull-log", "p.csv"},
+                   "--pull-log needs --headless"},
+        BadOptions{"PinZero",
+                   {"--headless", "--steps", "5", "--pin", "3,0"},
+                   "--pin takes particle numbers I,J,... (as 3,17,40), each "
+                   "from 1 to 1000, not \"3,0\""},
+        BadOptions{"PinTrailingComma",
+                   {"--headless", "--steps", "5", "--pin", "3,"},
+                   "not \"3,\""},
+        BadOptions{"PinEmpty",
+                   {"--headless", "--steps", "5", "--pin", ""},
+                   "--pin takes"},
+        BadOptions{"PinWithSign",
+                   {"--headless", "--steps", "5", "--pin", "+3"},
+                   "--pin takes"},
+        BadOptions{"PinBeyondTheTable",
+                   {"--headless", "--steps", "5", "--pin", "1001"},
+                   "--pin takes"},
+        BadOptions{"PullWithoutSteps",
+                   {"--headless", "--steps", "5", "--pull", "7:0,0,1"},
+                   "--pull takes I:X,Y,Z:FROM:TO (as 7:0,0,150:1:400"},
+        BadOptions{"PullOfTwoCoordinates",
+                   {"--headless", "--steps", "5", "--pull", "7:0,1:1:4"},
+                   "not \"7:0,1:1:4\""},
+        BadOptions{"PullTowardInfinity",
+                   {"--headless", "--steps", "5", "--pull", "7:0,inf,1:1:4"},
+                   "--pull takes"},
+        BadOptions{"PullTowardNotANumber",
+                   {"--headless", "--steps", "5", "--pull", "7:nan,0,1:1:4"},
+                   "--pull takes"},
+        BadOptions{"PullOfParticleZero",
+                   {"--headless", "--steps", "5", "--pull", "0:0,0,1:1:4"},
+                   "--pull takes"},
+        BadOptions{"PullWithTrailingText",
+                   {"--headless", "--steps", "5", "--pull", "7:0,0,1:1:4x"},
+                   "--pull takes"},
+        BadOptions{"PullEndingBeforeItBegins",
+                   {"--headless", "--steps", "5", "--pull", "7:0,0,1:4:2"},
+                   "--pull of particle 7: steps 4 to 2 is no span of steps"},
+        BadOptions{"PullFromStepZero",
+                   {"--headless", "--steps", "5", "--pull", "7:0,0,1:0:2"},
+                   "steps 0 to 2 is no span of steps"},
+        BadOptions{"PullAfterTheLastStep",
+                   {"--headless", "--steps", "5", "--pull", "7:0,0,1:6:8"},
+                   "--pull of particle 7 begins at step 6, after the last "
+                   "step 5"},
+        BadOptions{"OverlappingPulls",
+                   {"--headless", "--steps", "50", "--pull", "7:0,0,1:20:30",
+                    "--pull", "8:0,0,1:1:20"},
+                   "--pull: the pulls of steps 1 to 20 and steps 20 to 30 "
+                   "overlap; one pull at a time"},
+        BadOptions{"EmptyPullLogName",
+                   {"--headless", "--steps", "5", "--pull-log", ""},
+                   "--pull-log takes a file name"},
         BadOptions{"UnknownPalette",
                    {"--headless", "--steps", "5", "--palette", "Viridis"},
                    "--palette takes default, viridis or cividis, not "
                    "'Viridis'"}),
     [](const auto &test) { return std::string(test.param.name); });
+
+TEST(CommandLine, PinsAndPullsAreReadInTheirOrder) {
+  const cli::CommandLine line =
+      parse({"--headless", "--steps", "900", "--pin", "3,17", "--pin", "40",
+             "--pull", "7:-1.5,0,2e2:1:400", "--pull", "9:1,2,3:500:900",
+             "--pull-log", "pull.csv"});
+  ASSERT_EQ(line.action, cli::Action::headless) << line.text;
+  EXPECT_EQ(line.headless.pins, (std::vector<std::int32_t>{3, 17, 40}));
+  ASSERT_EQ(line.headless.pulls.size(), 2u);
+  const run::ScriptedPull &first = line.headless.pulls[0];
+  EXPECT_EQ(first.particle, 7);
+  EXPECT_EQ(first.target, (Vektor::Vector3{-1.5f, 0, 200}));
+  EXPECT_EQ(first.from, 1);
+  EXPECT_EQ(first.to, 400);
+  EXPECT_EQ(line.headless.pulls[1].particle, 9);
+  EXPECT_EQ(line.headless.pulls[1].from, 500);
+  EXPECT_EQ(line.headless.pullLogFile, "pull.csv");
+}
 
 TEST(CommandLine, NothingGivenOpensTheWindowOnTheStartUpAssembly) {
   const cli::CommandLine line = parse({});

@@ -162,6 +162,9 @@ TEST(Program, VersionHelpAndParametersGoToStdout) {
   const Outcome help = runProgram("--help");
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.out.find("--headless"), std::string::npos);
+  for (const char *option :
+       {"--pin <I,J,...>", "--pull <I:X,Y,Z:FROM:TO>", "--pull-log <FILE>"})
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
   EXPECT_EQ(help.err, "");
   const Outcome list = runProgram("--list-parameters");
   EXPECT_EQ(list.exitCode, 0);

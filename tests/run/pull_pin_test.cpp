@@ -6,6 +6,7 @@
 #include "simulation/removal.h"
 #include "simulation/time_step.h"
 #include "tests/support/recording_messages.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/state_bits.h"
 
 #include <gtest/gtest.h>
@@ -259,6 +260,28 @@ TEST_F(RunPullTest, MovingOrEndingThePullForgetsWhatWasAhead) {
   ASSERT_TRUE(run.stepBack());
   run.endPull();
   EXPECT_EQ(run.history().stepsAhead(), 0);
+}
+
+// Saved in the middle of a drag with a pin, opened in another run: its
+// steps are the same bits as the saved run's, the pull going on.
+TEST_F(RunPullTest, SavedWithAnActivePullAndOpenedTheRunGoesOnBitForBit) {
+  ASSERT_TRUE(run.togglePin(40));
+  const Vector3 p = run.state().particles[12].position;
+  ASSERT_TRUE(run.beginPull(12, {p.x - 25, p.y + 5, p.z}));
+  ASSERT_NO_FATAL_FAILURE(steps(8));
+  const std::string file = testsupport::scratchFolder() + "pulled_run.json";
+  ASSERT_EQ(run.save(file), "");
+  run::Run opened(messages);
+  ASSERT_EQ(opened.open(file), "");
+  EXPECT_EQ(stateBits(opened.state()), stateBits(run.state()));
+  for (int k = 0; k < 30; ++k) {
+    if (k == 10) {
+      run.movePull({p.x - 40, p.y, p.z});
+      opened.movePull({p.x - 40, p.y, p.z});
+    }
+    ASSERT_EQ(run.step(), opened.step());
+    ASSERT_EQ(stateBits(opened.state()), stateBits(run.state())) << k;
+  }
 }
 
 // A pin is one small action each way; pinning a pinned particle is none.

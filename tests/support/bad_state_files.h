@@ -115,6 +115,61 @@ inline std::vector<BadStateFile> badStateFiles() {
       {"OlderVersion", edited([](J &j) { j["version"] = 0; }), "version"},
       {"VersionAsText", edited([](J &j) { j["version"] = "1"; }),
        "version: expected a whole number"},
+      {"PullInVersionOne", edited([](J &j) {
+         j["pull"] = {
+             {"particle", 3}, {"anchor", {0, 0, 0}}, {"start", {0, 0, 0}}};
+       }),
+       "unknown field \"pull\""},
+      {"PinnedInVersionOne",
+       edited([&](J &j) { particle(j, 7)["pinned"] = true; }),
+       "particle 7: unknown field \"pinned\""},
+      {"PinnedAsNumber", edited([&](J &j) {
+         j["version"] = 2;
+         particle(j, 7)["pinned"] = 1;
+       }),
+       "particle 7.pinned: expected true or false"},
+      {"PullAsArray", edited([](J &j) {
+         j["version"] = 2;
+         j["pull"] = {1, 2, 3};
+       }),
+       "pull: expected an object"},
+      {"PullOfNoParticle", edited([](J &j) {
+         j["version"] = 2;
+         j["pull"] = {
+             {"particle", 93}, {"anchor", {0, 0, 0}}, {"start", {0, 0, 0}}};
+       }),
+       "pull.particle: expected a whole number from 1 to 92, found 93"},
+      {"PullOfParticleZero", edited([](J &j) {
+         j["version"] = 2;
+         j["pull"] = {
+             {"particle", 0}, {"anchor", {0, 0, 0}}, {"start", {0, 0, 0}}};
+       }),
+       "pull.particle: expected a whole number from 1 to 92, found 0"},
+      {"PullAnchorOfTwoNumbers", edited([](J &j) {
+         j["version"] = 2;
+         j["pull"] = {
+             {"particle", 5}, {"anchor", {0, 0}}, {"start", {0, 0, 0}}};
+       }),
+       "pull.anchor: expected 3 numbers, found 2"},
+      {"PullStartOfText", edited([](J &j) {
+         j["version"] = 2;
+         j["pull"] = {
+             {"particle", 5}, {"anchor", {0, 0, 0}}, {"start", {0, "x", 0}}};
+       }),
+       "pull.start[1]: expected a number, found string"},
+      {"PullWithoutStart", edited([](J &j) {
+         j["version"] = 2;
+         j["pull"] = {{"particle", 5}, {"anchor", {0, 0, 0}}};
+       }),
+       "pull: missing field \"start\""},
+      {"PullWithUnknownField", edited([](J &j) {
+         j["version"] = 2;
+         j["pull"] = {{"particle", 5},
+                      {"anchor", {0, 0, 0}},
+                      {"start", {0, 0, 0}},
+                      {"stiffness", 1}};
+       }),
+       "pull: unknown field \"stiffness\""},
       {"DuplicateField",
        [](const std::string &good) {
          return replaceFirst(good, "{", "{\"paused\": true, ");

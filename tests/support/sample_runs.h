@@ -50,6 +50,19 @@ inline SampleRun busyRun(int mode, std::int64_t steps = 120,
   return run;
 }
 
+// A busy run that holds particles: three pinned and one pulled toward a
+// point off the shell, stepped on with both.
+inline SampleRun heldRun(int mode, std::int64_t steps = 120) {
+  SampleRun run = busyRun(mode, steps);
+  physik::SimulationState &sim = *run.sim;
+  for (int i : {2, 40, sim.particleCount})
+    sim.particles[i].pinned = true;
+  const Vektor::Vector3 p = sim.particles[30].position;
+  sim.pull = {true, 30, {p.x + 12.5f, p.y - 7.25f, p.z + 30.125f}, p};
+  stepWithKicks(sim, 10);
+  return run;
+}
+
 inline std::string textOf(const SampleRun &run) {
   return files::stateFileText(*run.sim, run.view);
 }
