@@ -21,6 +21,8 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -135,6 +137,23 @@ private:
   KeptMessages messages_;
   run::Run run_;
 };
+
+// A point given as three numbers, each finite as a float.
+Vektor::Vector3 pointFrom(const std::array<double, 3> &xyz, const char *what) {
+  const Vektor::Vector3 p{static_cast<float>(xyz[0]),
+                          static_cast<float>(xyz[1]),
+                          static_cast<float>(xyz[2])};
+  for (const float c : {p.x, p.y, p.z})
+    if (!std::isfinite(c))
+      throw py::value_error(std::string(what) +
+                            " must be three finite numbers within the range "
+                            "of a float");
+  return p;
+}
+
+py::tuple tupleOf(const Vektor::Vector3 &v) {
+  return py::make_tuple(v.x, v.y, v.z);
+}
 
 // A read-only (n, 3) float32 view of `first` onwards, `stride` bytes apart,
 // that keeps `owner` alive.
@@ -264,6 +283,15 @@ py::list springsOf(const PyRun &self) {
       if (s.bonds[i][j])
         springs.append(py::make_tuple(i, j));
   return springs;
+}
+
+// One flag of every particle, as a copy.
+py::array flagsOf(const PyRun &self, bool physik::Particle::*flag) {
+  const physik::SimulationState &s = self.state();
+  py::array_t<bool> flags(py::ssize_t{s.particleCount});
+  for (int i = 1; i <= s.particleCount; ++i)
+    flags.mutable_at(i - 1) = s.particles[i].*flag;
+  return flags;
 }
 
 py::array kindsOf(const PyRun &self) {
@@ -402,6 +430,70 @@ PYBIND11_MODULE(springshell, m) {
           py::arg("i"),
           "Marks the spring partners of particle i (not i itself); returns "
           "whether any was not marked yet.")
+      .def(
+          "pin",
+          [](PyRun &r, std::int32_t i) {
+            r.requireParticle(i);
+            r.run().setPinned(i, true);
+          },
+          py::arg("i"),
+          "Pins particle i: it keeps its position, its velocity stays 0, "
+          "and the forces on it are still formed. An action (undone by "
+          "undo) when it was not pinned.")
+      .def(
+          "unpin",
+          [](PyRun &r, std::int32_t i) {
+            r.requireParticle(i);
+            r.run().setPinned(i, false);
+          },
+          py::arg("i"), "Lets particle i move again.")
+      .def(
+          "begin_pull",
+          [](PyRun &r, std::int32_t i, const std::array<double, 3> &anchor) {
+            r.requireParticle(i);
+            r.run().beginPull(i, pointFrom(anchor, "the anchor"));
+          },
+          py::arg("i"), py::arg("anchor"),
+          "Pulls particle i by a spring (of stiffness pull.stiffness) toward "
+          "the point anchor = (x, y, z), as a Ctrl + drag in the window "
+          "begins; the drag up to end_pull() is one action.")
+      .def(
+          "move_pull",
+          [](PyRun &r, const std::array<double, 3> &anchor) {
+            const Vektor::Vector3 point = pointFrom(anchor, "the anchor");
+            if (!physik::pulling(r.state()))
+              throw py::value_error(
+                  "no pull to move: begin_pull(i, anchor) first");
+            r.run().movePull(point);
+          },
+          py::arg("anchor"), "Moves the anchor of the pull on.")
+      .def(
+          "end_pull", [](PyRun &r) { r.run().endPull(); },
+          "Lets go of the pulled particle (nothing without a pull).")
+      .def_property_readonly(
+          "pull",
+          [](const PyRun &r) -> py::object {
+            if (!physik::pulling(r.state()))
+              return py::none();
+            const physik::Pull &pull = r.state().pull;
+            return py::make_tuple(pull.particle, tupleOf(pull.anchor),
+                                  tupleOf(pull.start));
+          },
+          "None, or (particle, anchor, start) of the pull: the pulled "
+          "particle, the point it is pulled toward and where it was when "
+          "the pull began.")
+      .def_property_readonly(
+          "pull_force",
+          [](const PyRun &r) { return tupleOf(physik::pullForce(r.state())); },
+          "The force (x, y, z) the pull gives its particle in the next "
+          "step; zeros without a pull.")
+      .def_property_readonly(
+          "pull_displacement",
+          [](const PyRun &r) {
+            return tupleOf(physik::pullDisplacement(r.state()));
+          },
+          "The pulled particle's offset (x, y, z) from where the pull "
+          "began; zeros without a pull.")
       .def_property(
           "mode",
           [](const PyRun &r) {
@@ -456,14 +548,12 @@ PYBIND11_MODULE(springshell, m) {
                              "for a face centre.")
       .def_property_readonly(
           "marked",
-          [](const PyRun &r) {
-            const physik::SimulationState &s = r.state();
-            py::array_t<bool> marked(py::ssize_t{s.particleCount});
-            for (int i = 1; i <= s.particleCount; ++i)
-              marked.mutable_at(i - 1) = s.particles[i].marked;
-            return marked;
-          },
+          [](const PyRun &r) { return flagsOf(r, &physik::Particle::marked); },
           "(n,) bool, a copy: which particles are marked.")
+      .def_property_readonly(
+          "pinned",
+          [](const PyRun &r) { return flagsOf(r, &physik::Particle::pinned); },
+          "(n,) bool, a copy: which particles are pinned.")
       .def_property_readonly("springs", &springsOf,
                              "The springs as (i, j) pairs, i < j, a copy.")
       .def_property_readonly(

@@ -2,15 +2,26 @@
 // that the Python module's tests compare their own runs with, bit for bit.
 //   run_actions OUT.json [seed=S] [mode=M] ACTION...
 // with ACTION one of step=N, kick, join, remove=I, remove_random, mark=I,
-// set_mode=M, cycle_mode, undo, redo, back=N, forward, reset, toggle_pause.
+// set_mode=M, cycle_mode, undo, redo, back=N, forward, reset, toggle_pause,
+// pin=I, unpin=I, begin_pull=I@X,Y,Z, move_pull=X,Y,Z, end_pull.
 #include "run/run.h"
 #include "simulation/state.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 
 namespace {
+
+// "X,Y,Z" as a point.
+Vektor::Vector3 pointOf(const std::string &text) {
+  std::istringstream in(text);
+  Vektor::Vector3 p;
+  char comma = 0;
+  in >> p.x >> comma >> p.y >> comma >> p.z;
+  return p;
+}
 
 int fail(const std::string &text) {
   std::fprintf(stderr, "run_actions: %s\n", text.c_str());
@@ -42,8 +53,19 @@ int main(int argc, char **argv) {
     const std::string word = argv[k];
     const std::size_t equals = word.find('=');
     const std::string name = word.substr(0, equals);
-    const long value =
-        equals == std::string::npos ? 0 : std::stol(word.substr(equals + 1));
+    const std::string argument =
+        equals == std::string::npos ? "" : word.substr(equals + 1);
+    if (name == "begin_pull") {
+      const std::size_t at = argument.find('@');
+      run.beginPull(std::stoi(argument.substr(0, at)),
+                    pointOf(argument.substr(at + 1)));
+      continue;
+    }
+    if (name == "move_pull") {
+      run.movePull(pointOf(argument));
+      continue;
+    }
+    const long value = argument.empty() ? 0 : std::stol(argument);
     if (name == "step")
       for (long i = 0; i < value; ++i)
         run.step();
@@ -74,6 +96,12 @@ int main(int argc, char **argv) {
       run.reset();
     else if (name == "toggle_pause")
       run.togglePause();
+    else if (name == "pin")
+      run.setPinned(static_cast<std::int32_t>(value), true);
+    else if (name == "unpin")
+      run.setPinned(static_cast<std::int32_t>(value), false);
+    else if (name == "end_pull")
+      run.endPull();
     else
       return fail("unknown action " + word);
   }

@@ -29,6 +29,21 @@ CASES = {
     "remove no particle": (lambda r, t: r.remove(93), ValueError,
                            "no particle 93"),
     "mark particle 0": (lambda r, t: r.mark(0), ValueError, "no particle 0"),
+    "pin no particle": (lambda r, t: r.pin(93), ValueError,
+                        "no particle 93"),
+    "unpin particle 0": (lambda r, t: r.unpin(0), ValueError,
+                         "no particle 0"),
+    "pull no particle": (lambda r, t: r.begin_pull(-1, (0, 0, 0)), ValueError,
+                         "no particle -1"),
+    "pull toward infinity": (
+        lambda r, t: r.begin_pull(5, (0, float("inf"), 0)), ValueError,
+        "the anchor must be three finite numbers"),
+    "pull beyond a float": (lambda r, t: r.begin_pull(5, (1e39, 0, 0)),
+                            ValueError, "within the range of a float"),
+    "pull toward two numbers": (lambda r, t: r.begin_pull(5, (0, 0)),
+                                TypeError, ""),
+    "move without a pull": (lambda r, t: r.move_pull((1, 2, 3)), ValueError,
+                            "no pull to move"),
     "open a missing file": (
         lambda r, t: springshell.Run.open(str(t / "missing.json")), OSError,
         "missing.json"),
@@ -78,9 +93,9 @@ def test_bad_input_raises_and_changes_nothing(action, error, text, tmp_path):
     run = springshell.Run(mode=1)
     run.step(3)
     before = (run.positions.copy(), run.step_count, run.particle_count,
-              run.mode, run.parameters)
+              run.mode, run.parameters, run.pull, tuple(run.pinned))
     with pytest.raises(error, match=text):
         action(run, tmp_path)
     assert (run.positions == before[0]).all()
-    assert (run.step_count, run.particle_count, run.mode,
-            run.parameters) == before[1:]
+    assert (run.step_count, run.particle_count, run.mode, run.parameters,
+            run.pull, tuple(run.pinned)) == before[1:]

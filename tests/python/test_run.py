@@ -25,6 +25,15 @@ SEQUENCES = {
                                          "step=50"]),
     "random removals undone": (
         {"seed": 3}, ["remove_random", "remove_random", "step=40", "undo"]),
+    "pins and a drag, undone and redone": (
+        {"seed": 4, "mode": 2},
+        ["pin=3", "pin=40", "kick", "step=20", "begin_pull=12@10,-20,95.5",
+         "step=15", "move_pull=20,-30,110", "step=15", "end_pull", "step=10",
+         "unpin=3", "undo", "undo", "redo", "step=5"]),
+    "back and forward through a drag": (
+        {"seed": 6},
+        ["begin_pull=30@0,0,0", "step=25", "move_pull=5,5,5", "step=25",
+         "back=30", "forward", "forward", "step=5"]),
     "modes cycled while running": (
         {}, ["toggle_pause", "cycle_mode", "cycle_mode", "step=100",
              "toggle_pause"]),
@@ -40,8 +49,14 @@ def apply(run, actions):
             run.back(int(value))
         elif name == "set_mode":
             run.mode = int(value)
-        elif name in ("remove", "mark"):
+        elif name in ("remove", "mark", "pin", "unpin"):
             getattr(run, name)(int(value))
+        elif name == "begin_pull":
+            particle, _, point = value.partition("@")
+            run.begin_pull(int(particle),
+                           tuple(float(c) for c in point.split(",")))
+        elif name == "move_pull":
+            run.move_pull(tuple(float(c) for c in value.split(",")))
         else:
             getattr(run, name)()
 
@@ -144,3 +159,28 @@ def test_a_shell_size_is_the_headless_runs(program, tmp_path, saved, h, k):
     assert run.particle_count == 30 * t + 2
     run.step(100, kick_every=50)
     assert saved(run) == out.read_bytes()
+
+
+def test_pins_and_the_pull_read_back_and_undo():
+    run = springshell.Run()
+    run.pin(4)
+    assert list(np.flatnonzero(run.pinned)) == [3]
+    pinned_at = run.positions[3].copy()
+    at = run.positions[11].copy()
+    run.begin_pull(12, (float(at[0]) + 10, float(at[1]), float(at[2])))
+    particle, anchor, start = run.pull
+    assert particle == 12
+    assert start == tuple(at)
+    stiffness = run.parameters["pull.stiffness"]
+    assert run.pull_force[0] == pytest.approx(10 * stiffness, rel=1e-6)
+    assert run.pull_displacement == (0, 0, 0)
+    run.step(20)
+    assert run.pull_displacement[0] > 0
+    assert (run.positions[3] == pinned_at).all()
+    assert (run.velocities[3] == 0).all()
+    run.end_pull()
+    assert run.pull is None and run.pull_force == (0, 0, 0)
+    assert run.undo()  # the whole drag, with the steps after it
+    assert run.pull is None and run.step_count == 0
+    assert run.undo()  # the pin
+    assert not run.pinned.any()
