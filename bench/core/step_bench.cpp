@@ -1,6 +1,7 @@
 // Cost of one running step: the start-up assembly (92 particles), a full
 // table of 1000 particles, shells side by side, and the shells of 272, 632
-// and 932 particles ((h, k) = (3, 0), (4, 1), (5, 1)). The step is quadratic in
+// and 932 particles ((h, k) = (3, 0), (4, 1), (5, 1)), the last also with
+// pins and a pull. The step is quadratic in
 // the particle count, so each run also reports the time per pair visited. The
 // energies are timed on the same states, alone (on a state kicked and run for
 // a while) and formed by every step's own pair pass, as the headless run
@@ -47,6 +48,18 @@ void BM_StepShell(benchmark::State &bench) {
   const auto state =
       benchsupport::shellAssembly(int(bench.range(0)), int(bench.range(1)));
   runSteps(bench, *state, bench.range(2));
+}
+
+// The shell of 932 particles held by three pinned particles and pulled by
+// a fourth toward a point a shell radius out: the cost of pins and a pull
+// beside the same shell's step without them.
+void BM_StepHeldShell(benchmark::State &bench) {
+  const auto state = benchsupport::shellAssembly(5, 1);
+  for (int i : {1, 2, 3})
+    state->particles[i].pinned = true;
+  const Vektor::Vector3 p = state->particles[500].position;
+  state->pull = {true, 500, {2 * p.x, 2 * p.y, 2 * p.z}, p};
+  runSteps(bench, *state, bench.range(0));
 }
 
 // A state that has run for a while after a kick, so that the shell is no
@@ -105,6 +118,7 @@ BENCHMARK(BM_StepShell)
     ->ArgsProduct({{3}, {0}, {0, 2}})
     ->ArgsProduct({{4}, {1}, {0, 2}})
     ->ArgsProduct({{5}, {1}, {0, 2}});
+BENCHMARK(BM_StepHeldShell)->Arg(0)->Arg(2);
 BENCHMARK(BM_EnergiesStartUpAssembly)->Arg(0)->Arg(1)->Arg(2);
 BENCHMARK(BM_EnergiesFullTable)->Arg(0)->Arg(1)->Arg(2);
 BENCHMARK(BM_StepWithEnergiesStartUpAssembly)->Arg(0)->Arg(1)->Arg(2);
