@@ -65,6 +65,14 @@ std::string checkSimulation(const physik::SimulationState &sim) {
                  sim.forces[i].x, ", ", sim.forces[i].y, ", ", sim.forces[i].z,
                  ")");
   }
+  // A pull holds a live particle and pulls toward a finite point; without
+  // one, nothing of it is left.
+  const physik::Pull &pull = sim.pull;
+  if (pull.active ? !live(pull.particle, sim) || !finite(pull.anchor) ||
+                        !finite(pull.start)
+                  : !(pull == physik::Pull{}))
+    return say("pull of particle ", pull.particle, " (active ", pull.active,
+               ") with ", n, " particles");
   return {};
 }
 
