@@ -51,6 +51,7 @@ std::span<const GestureHelp> gestureHelp() {
       {"Right drag", "orbit the camera"},
       {"Shift + right drag", "zoom"},
       {"Ctrl + left drag", "pull the particle under the pointer (3-D)"},
+      {"Left release", "let go of any pull, also one opened with a run"},
       {"Ctrl + right press", "pin / unpin the particle under it (3-D)"},
       {"Drag on the gauge", "set an axis of the flat view"},
   };

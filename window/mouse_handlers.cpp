@@ -193,8 +193,12 @@ void SimulationForm::anzeigePicture_MouseMove(MouseButtons button,
 void SimulationForm::anzeigePicture_MouseUp(MouseButtons button,
                                             ModifierKeys /*shift*/, float /*x*/,
                                             float /*y*/) {
-  if (button == MouseButtons::left)
-    letGoOfPull();
+  // A left release lets go of any pull, also one the run came with (from a
+  // file or the Python module) that no drag of this window holds: the user
+  // has no other way to let go of that one.
+  if (button == MouseButtons::left &&
+      (gestures_.pulling || physik::pulling(run_.state())))
+    endPull();
   // Any release over the view lets the ticks run again (a flat-view press
   // holds them off); the held time is not caught up.
   timer->start();
@@ -256,8 +260,11 @@ void SimulationForm::movePullTo(float x, float y) {
 }
 
 void SimulationForm::letGoOfPull() {
-  if (!gestures_.pulling)
-    return;
+  if (gestures_.pulling)
+    endPull();
+}
+
+void SimulationForm::endPull() {
   gestures_.pulling = false;
   const std::uint64_t revision = run_.revision();
   run_.endPull();

@@ -220,6 +220,8 @@ private:
   void movePullTo(float x, float y);
   // The drag is over (released, or a box took the mouse): the run lets go.
   void letGoOfPull();
+  // Ends the run's pull, whoever began it, and the drag if one holds it.
+  void endPull();
   // Ctrl + right press and the pin key; returns whether a particle was
   // under the pointer in the 3-D view.
   bool pinUnderPointer();

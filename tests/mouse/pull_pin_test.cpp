@@ -354,6 +354,35 @@ TEST_F(PullPinTest, OtherPressesAndDragsDoWhatTheyDidBefore) {
   EXPECT_FALSE(sim().pull.active);
 }
 
+// A pull the run came with, which no drag of the window holds (a state
+// file's, or one begun from Python), keeps pulling through the ticks and
+// lets go at a left click on the view, in either view; a right press leaves
+// it be.
+TEST_F(PullPinTest, ALeftClickLetsGoOfAPullNoDragHolds) {
+  ASSERT_EQ(pickAt({3, 3}), 0);
+  for (const bool threeD : {true, false}) {
+    SCOPED_TRACE(threeD ? "3-D view" : "flat view");
+    const qsizetype plain = form->infoLines().size();
+    const Vector3 &pulled = sim().particles[5].position;
+    ASSERT_TRUE(
+        form->run().beginPull(5, Vector3{pulled.x + 30, pulled.y, pulled.z}));
+    if (!threeD) {
+      ASSERT_NO_FATAL_FAILURE(chooseFlatView());
+    }
+    for (int tick = 0; tick < 5; ++tick)
+      form->tick();
+    ASSERT_TRUE(sim().pull.active);
+    EXPECT_GT(form->infoLines().size(), plain);
+    press({3, 3}, Qt::RightButton);
+    release({3, 3}, Qt::RightButton);
+    EXPECT_TRUE(sim().pull.active);
+    press({3, 3}, Qt::LeftButton);
+    release({3, 3}, Qt::LeftButton);
+    EXPECT_FALSE(sim().pull.active);
+    EXPECT_EQ(form->infoLines().size(), plain);
+  }
+}
+
 // A box that takes the mouse mid-drag ends the pull: its release would
 // never reach the view.
 TEST_F(PullPinTest, ABoxOpenedMidDragEndsThePull) {
