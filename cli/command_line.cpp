@@ -448,7 +448,7 @@ std::string parameterList() {
       text += "\n";
     }
     text += padded(p.name, 28) + padded(p.unit, 16) +
-            padded(physik::valueText(physik::defaultValue(p)), 24) + "[" +
+            padded(p.text(physik::standardLaws), 24) + "[" +
             physik::valueText(p.minimum) + ", " + physik::valueText(p.maximum) +
             "]\n";
   }

@@ -20,18 +20,27 @@ template <auto... Path> void setPath(ForceLaws &laws, double value) {
   auto &field = (laws.*....*Path);
   field = static_cast<std::remove_reference_t<decltype(field)>>(value);
 }
+template <auto... Path> std::string pathText(const ForceLaws &laws) {
+  return valueText((laws.*....*Path));
+}
 template <auto... Path> constexpr FieldAccess field() {
-  return {getPath<Path...>, setPath<Path...>};
+  return {getPath<Path...>, setPath<Path...>, pathText<Path...>};
 }
 
 // The spring's factors are stored with the sign that makes them a
 // restoring force; the table gives their size (the sign flips exactly).
 constexpr FieldAccess stretchFactor{
     [](const ForceLaws &laws) { return -laws.spring.stretchFactor; },
-    [](ForceLaws &laws, double v) { laws.spring.stretchFactor = -v; }};
+    [](ForceLaws &laws, double v) { laws.spring.stretchFactor = -v; },
+    [](const ForceLaws &laws) {
+      return valueText(-laws.spring.stretchFactor);
+    }};
 constexpr FieldAccess compressionFactor{
     [](const ForceLaws &laws) { return -laws.spring.compressionFactor; },
-    [](ForceLaws &laws, double v) { laws.spring.compressionFactor = -v; }};
+    [](ForceLaws &laws, double v) { laws.spring.compressionFactor = -v; },
+    [](const ForceLaws &laws) {
+      return valueText(-laws.spring.compressionFactor);
+    }};
 
 using F = ForceLaws;
 using S = SpringLaw;
@@ -131,10 +140,11 @@ InvalidParameter outOfRange(const Parameter &p, double value) {
 
 // A relation between parameters: `name`'s value must lie between the given
 // bounds, which other parameters set.
-InvalidParameter notBetween(std::string_view name, double value,
+template <typename Real>
+InvalidParameter notBetween(std::string_view name, Real value,
                             std::string_view bounds) {
-  return {name, joined({named(name, value), " is out of range: it must lie in ",
-                        bounds})};
+  return {name, joined({name, " = ", valueText(value),
+                        " is out of range: it must lie in ", bounds})};
 }
 
 double largestAttraction(const AttractionLaw &law) {
@@ -156,12 +166,15 @@ const Parameter *findParameter(std::string_view name) {
   return nullptr;
 }
 
-std::string valueText(double value) {
+namespace {
+
+template <typename Real> std::string shortestText(Real value) {
   // Without a precision, to_chars gives the shortest text that reads back
-  // to the same double; in fixed notation for the sizes a person reads so
-  // (100000 rather than 1e+05), else in whichever notation is shorter.
+  // to the same value of the type; in fixed notation for the sizes a person
+  // reads so (100000 rather than 1e+05), else in whichever notation is
+  // shorter.
   std::array<char, 400> text{};
-  const double size = std::fabs(value);
+  const double size = std::fabs(double(value));
   const bool fixed = size == 0 || (size >= 1e-5 && size < 1e15);
   const auto end =
       fixed ? std::to_chars(text.data(), text.data() + text.size(), value,
@@ -169,6 +182,12 @@ std::string valueText(double value) {
             : std::to_chars(text.data(), text.data() + text.size(), value);
   return std::string(text.data(), end.ptr);
 }
+
+} // namespace
+
+std::string valueText(double value) { return shortestText(value); }
+
+std::string valueText(float value) { return shortestText(value); }
 
 std::string rangeText(const Parameter &p) {
   return joined(
@@ -208,7 +227,7 @@ std::optional<InvalidParameter> validateLaws(const ForceLaws &laws) {
                 laws.spring.restLength});
   if (!(laws.wrapPeriod > 2 * reach))
     return notBetween("space.period", laws.wrapPeriod,
-                      joined({"(", valueText(2 * reach),
+                      joined({"(", valueText(float(2 * reach)),
                               ", 100000] length: more than twice the longest "
                               "reach of the laws"}));
   return std::nullopt;

@@ -30,6 +30,9 @@ namespace physik {
 struct FieldAccess {
   double (*get)(const ForceLaws &);
   void (*set)(ForceLaws &, double);
+  // The field's value as the shortest text that reads back to it in the
+  // field's own type.
+  std::string (*text)(const ForceLaws &);
 };
 
 struct Parameter {
@@ -46,6 +49,7 @@ struct Parameter {
 
   double get(const ForceLaws &laws) const { return field.get(laws); }
   void set(ForceLaws &laws, double value) const { field.set(laws, value); }
+  std::string text(const ForceLaws &laws) const { return field.text(laws); }
 };
 
 // Every parameter, grouped, in the panel's order.
@@ -67,6 +71,10 @@ std::string rangeText(const Parameter &p);
 // A value as the program writes it: the shortest text that reads back to
 // the same double, without an exponent from 1e-5 to 1e15.
 std::string valueText(double value);
+// A stored value (every parameter is a float) as a person would have typed
+// it: the shortest text that reads back to the same float (0.3, not
+// 0.30000001192092896), in the same notation.
+std::string valueText(float value);
 
 // Why a set of laws cannot run: the parameter at fault and a line that
 // names it, its value and the range it must lie in.

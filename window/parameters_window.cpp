@@ -72,7 +72,7 @@ QString toolTipOf(const physik::Parameter &p) {
   return QStringLiteral("%1\n%2 in %3; default %4")
       .arg(text(p.description), text(p.name),
            QString::fromStdString(physik::rangeText(p)),
-           QString::fromStdString(physik::valueText(physik::defaultValue(p))));
+           QString::fromStdString(p.text(physik::standardLaws)));
 }
 
 // A dimensionless parameter shows no unit.

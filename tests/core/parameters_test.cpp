@@ -167,6 +167,35 @@ TEST(ValueTextTest, ReadsBackToTheSameBits) {
   }
 }
 
+// A stored float's text is the one a person typed for it, and reads back
+// to the same float: the listing's defaults and the bounds that other
+// parameters set are written so.
+TEST(ValueTextTest, AFloatReadsBackToTheSameFloatBits) {
+  const std::pair<float, const char *> cases[] = {
+      {0.00125f, "0.00125"}, {0.3f, "0.3"}, {500, "500"}, {-0.0f, "-0"}};
+  for (const auto &[value, text] : cases) {
+    const std::string written = physik::valueText(value);
+    EXPECT_EQ(written, text);
+    float back = 1;
+    std::from_chars(written.data(), written.data() + written.size(), back);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(back),
+              std::bit_cast<std::uint32_t>(value))
+        << written;
+  }
+  EXPECT_EQ(physik::findParameter("attraction.curvature")->text(standardLaws),
+            "0.00125");
+  EXPECT_EQ(physik::findParameter("spring.damping_time")->text(standardLaws),
+            "0.3");
+
+  const physik::ParameterValue onset{physik::findParameter("repulsion.onset"),
+                                     0.3};
+  ForceLaws laws = standardLaws;
+  const auto invalid = physik::applyParameters(laws, {&onset, 1});
+  ASSERT_TRUE(invalid.has_value());
+  EXPECT_EQ(invalid->message, "repulsion.plateau = 9 is out of range: it must "
+                              "lie in [0, repulsion.onset = 0.3)");
+}
+
 // The start-up assembly in `mode` with these laws, after `steps` steps.
 std::unique_ptr<SimulationState> runWith(const ForceLaws &laws,
                                          AttractionMode mode, int steps,

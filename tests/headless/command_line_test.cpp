@@ -443,7 +443,7 @@ TEST(CommandLine, ListParametersNamesEveryParameterWithUnitDefaultAndRange) {
         line.text.substr(at + 1, line.text.find('\n', at + 1) - at - 1);
     const std::string lowest = physik::valueText(p.minimum);
     const std::string highest = physik::valueText(p.maximum);
-    const std::string standard = physik::valueText(physik::defaultValue(p));
+    const std::string standard = p.text(physik::standardLaws);
     for (const std::string &cell :
          {joined({" ", p.unit, " "}), joined({" ", standard, " "}),
           joined({"[", lowest, ", ", highest, "]"})})
