@@ -111,4 +111,18 @@ bool isOneCleanLine(std::string_view message) {
   return true;
 }
 
+std::string jsonParserMessage(const std::exception &e) {
+  std::string what = e.what();
+  const auto bracket = what.find("] ");
+  if (bracket != std::string::npos)
+    what.erase(0, bracket + 2);
+  const auto open = what.find('\'');
+  const auto close = what.rfind('\'');
+  if (open == std::string::npos || close <= open)
+    return printable(what);
+  return printable(what.substr(0, open)) +
+         quote(std::string_view(what).substr(open + 1, close - open - 1)) +
+         printable(what.substr(close + 1));
+}
+
 } // namespace files

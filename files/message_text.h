@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,11 @@ std::string quote(std::string_view text, std::size_t longest = longestQuote);
 
 // A path or name, escaped but not cut short, without quotes.
 std::string printable(std::string_view text);
+
+// The JSON parser's message of `e`, whole, as one line: without the
+// "[json.exception.parse_error.101] " it starts with, and with the part of
+// the text it repeats (any amount of it) quoted short.
+std::string jsonParserMessage(const std::exception &e);
 
 // Whether `message` is one line without control characters or escape
 // sequences, as every message of the program must be.

@@ -74,7 +74,7 @@ public:
   bool end_array() { return leave(); }
   bool parse_error(std::size_t, const std::string &,
                    const nlohmann::json::exception &e) {
-    error_ = e.what();
+    error_ = jsonParserMessage(e);
     return false;
   }
 
@@ -154,11 +154,7 @@ std::string parameterValues(std::string_view json, std::string_view field,
   EntryCollector collector(field);
   nlohmann::json::sax_parse(json.begin(), json.end(), &collector);
   if (!collector.error().empty()) {
-    std::string what = collector.error();
-    // nlohmann's messages start with "[json.exception.parse_error.101] ".
-    if (const auto bracket = what.find("] "); bracket != std::string::npos)
-      what.erase(0, bracket + 2);
-    return "not valid JSON: " + quote(what, 2 * longestQuote);
+    return "not valid JSON: " + collector.error();
   }
   if (field.empty() && !collector.rootIsObject())
     return "expected an object of \"name\": value pairs";

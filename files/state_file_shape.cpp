@@ -31,22 +31,6 @@ constexpr std::size_t longestOtherArray = 625;
 // copies a long one again.
 constexpr std::size_t longestToken = 256;
 
-// nlohmann's messages start with "[json.exception.parse_error.101] " and
-// may repeat any amount of the text; the repeated part is quoted short.
-std::string parserMessage(const std::exception &e) {
-  std::string what = e.what();
-  const auto bracket = what.find("] ");
-  if (bracket != std::string::npos)
-    what.erase(0, bracket + 2);
-  const auto open = what.find('\'');
-  const auto close = what.rfind('\'');
-  if (open == std::string::npos || close <= open)
-    return printable(what);
-  return printable(what.substr(0, open)) +
-         quote(std::string_view(what).substr(open + 1, close - open - 1)) +
-         printable(what.substr(close + 1));
-}
-
 // How a field name of the file shows in the name of a place: a name a state
 // file could have as it is, any other quoted short, so that a message stays
 // one short line whatever the keys hold.
@@ -131,14 +115,14 @@ public:
                    const nlohmann::json::exception &e) {
     if (dynamic_cast<const nlohmann::json::out_of_range *>(&e) != nullptr) {
       // A number beyond the range of a float, for one.
-      problem_ = "not readable JSON: " + parserMessage(e);
+      problem_ = "not readable JSON: " + jsonParserMessage(e);
       return false;
     }
     const bool atEnd = std::string_view(e.what()).find(
                            "unexpected end of input") != std::string_view::npos;
     problem_ = (atEnd ? "ends before its JSON does (truncated?): "
                       : "not valid JSON: ") +
-               parserMessage(e);
+               jsonParserMessage(e);
     return false;
   }
 

@@ -370,6 +370,9 @@ INSTANTIATE_TEST_SUITE_P(
                           "not valid JSON"},
         BadParametersFile{"Truncated", "{\"attraction.depth\": 0.3",
                           "not valid JSON"},
+        BadParametersFile{"TrailingComma", "{\"attraction.depth\": 0.3,}",
+                          "column 26: syntax error while parsing object key "
+                          "- unexpected \"}\"; expected string literal"},
         BadParametersFile{"Array", "[0.3]",
                           "expected an object of \"name\": value pairs"},
         BadParametersFile{"UnknownName", "{\"spring.colour\": 1}",
