@@ -25,7 +25,7 @@ std::span<const KeyCommand> keyCommands() {
       {"V", "switch 3-D / flat", &F::switchView, "OGLcheckbox"},
       {"P", "colour palette: default / viridis / cividis",
        &F::cycleColourScheme},
-      {"H", "pin / unpin the particle under the pointer",
+      {"H", "pin / unpin the particle under the pointer (3-D)",
        &F::togglePinUnderPointer},
       {"F1", "help", &F::toggleHelp},
       {"F2", "information", &F::toggleInfo},
