@@ -35,11 +35,16 @@ ShellChooser::ShellChooser(physik::ShellSize current, QWidget *parent)
   setWindowTitle(QStringLiteral("New run"));
   list_->setObjectName(QStringLiteral("shellSizes"));
   list_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  // The start-up assembly has no size of its own; its springs are those of
+  // the shell (1, 1), which is then the one chosen at first.
+  const physik::ShellSize first = physik::shellSizeProblem(current).empty()
+                                      ? current
+                                      : physik::ShellSize{1, 1};
   int row = 0;
   for (const physik::ShellSize size : physik::shellSizesThatFit()) {
     auto *item = new QListWidgetItem(shellSizeLine(size), list_);
     item->setData(Qt::UserRole, QPoint(size.h, size.k));
-    if (size == current)
+    if (size == first)
       row = list_->count() - 1;
   }
   list_->setCurrentRow(row);

@@ -17,7 +17,8 @@ class QListWidget;
 QString shellSizeLine(physik::ShellSize size);
 
 // The dialog: a list of physik::shellSizesThatFit() in that order, `current`
-// chosen at first when it is among them (otherwise the first size).
+// chosen at first when it is among them; for a run without a size (the
+// start-up assembly) the shell (1, 1) of the same springs.
 class ShellChooser : public QDialog {
   Q_OBJECT
 

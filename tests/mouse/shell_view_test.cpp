@@ -233,9 +233,10 @@ TEST(ShellChooserDialog, ListsEverySizeThatFitsWithTParticlesAndChirality) {
   EXPECT_EQ(shellSizeLine({5, 1}), "T = 31   (5, 1)   932 particles   chiral");
   EXPECT_EQ(shellSizeLine({2, 2}), "T = 12   (2, 2)   362 particles");
   EXPECT_EQ(shellSizeLine({3, 0}), "T =  9   (3, 0)   272 particles");
-  // The run's size is chosen at first; the start-up assembly's first size.
+  // The run's size is chosen at first; for the start-up assembly, which has
+  // no size, the shell of its springs.
   EXPECT_EQ(ShellChooser({2, 1}).chosenSize(), (physik::ShellSize{2, 1}));
-  EXPECT_EQ(ShellChooser({}).chosenSize(), sizes.front());
+  EXPECT_EQ(ShellChooser({}).chosenSize(), (physik::ShellSize{1, 1}));
 }
 
 } // namespace
