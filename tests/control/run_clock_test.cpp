@@ -100,6 +100,10 @@ struct SpeedCase {
   int percent;
 };
 
+void PrintTo(const SpeedCase &c, std::ostream *out) {
+  *out << c.slowerPresses << " slower presses, " << c.percent << " %";
+}
+
 class RunClockSpeedTest : public RunClockTest,
                           public testing::WithParamInterface<SpeedCase> {};
 

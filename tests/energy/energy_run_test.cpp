@@ -8,6 +8,7 @@
 #include "simulation/force_laws.h"
 #include "simulation/time_step.h"
 #include "tests/energy/attraction_modes.h"
+#include "tests/support/printers.h"
 #include "tests/support/shell_copies.h"
 #include "tests/support/state_hash.h"
 #include "tests/timestep/step_fixture.h"

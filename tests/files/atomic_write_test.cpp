@@ -66,6 +66,8 @@ struct FailingTarget {
   const char *expected;
 };
 
+void PrintTo(const FailingTarget &c, std::ostream *out) { *out << c.name; }
+
 class AtomicWriteFailure : public AtomicWrite,
                            public testing::WithParamInterface<FailingTarget> {};
 

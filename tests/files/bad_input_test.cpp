@@ -41,6 +41,8 @@ struct BadPath {
   const char *expected;
 };
 
+void PrintTo(const BadPath &c, std::ostream *out) { *out << c.name; }
+
 class BadStatePaths : public testing::TestWithParam<BadPath> {
 protected:
   void SetUp() override {

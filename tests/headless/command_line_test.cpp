@@ -28,6 +28,8 @@ struct BadOptions {
   const char *expected;
 };
 
+void PrintTo(const BadOptions &c, std::ostream *out) { *out << c.name; }
+
 class BadCommandLines : public testing::TestWithParam<BadOptions> {};
 
 TEST_P(BadCommandLines, AreBadUsageWithOneLineThatSaysWhy) {
@@ -345,6 +347,8 @@ struct BadParametersFile {
   std::string text;
   const char *expected;
 };
+
+void PrintTo(const BadParametersFile &c, std::ostream *out) { *out << c.name; }
 
 class BadParametersFiles : public testing::TestWithParam<BadParametersFile> {};
 

@@ -30,6 +30,8 @@ struct SizeCase {
   std::int32_t height;
 };
 
+void PrintTo(const SizeCase &c, std::ostream *out) { *out << c.name; }
+
 class HeadlessMovie : public testing::TestWithParam<SizeCase> {};
 
 // 300 steps with a frame every 10: the start and 30 more. An odd side is

@@ -27,6 +27,8 @@ struct ProgramCase {
   const char *error;
 };
 
+void PrintTo(const ProgramCase &c, std::ostream *out) { *out << c.name; }
+
 class ProgramExit : public testing::TestWithParam<ProgramCase> {
 public:
   static void SetUpTestSuite() {

@@ -5,6 +5,7 @@
 #include "simulation/pull.h"
 #include "simulation/removal.h"
 #include "simulation/time_step.h"
+#include "tests/support/printers.h"
 #include "tests/support/recording_messages.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/state_bits.h"

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ struct BadStateFile {
   std::function<std::string(const std::string &good)> make;
   const char *expected;
 };
+
+inline void PrintTo(const BadStateFile &c, std::ostream *out) {
+  *out << c.name;
+}
 
 inline std::string replaceFirst(std::string text, const std::string &from,
                                 const std::string &to) {

@@ -29,6 +29,10 @@ ViewPicture *viewOf(SimulationForm &form) {
 // events, or to the GL window over it.
 enum class Target { view, glWindow };
 
+void PrintTo(Target target, std::ostream *out) {
+  *out << (target == Target::view ? "view" : "GL window");
+}
+
 class MouseDeliveryTest : public ViewPictureTest,
                           public testing::WithParamInterface<Target> {
 protected:

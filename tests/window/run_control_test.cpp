@@ -16,10 +16,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QSize>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
+
+// Beside QSize, where the test's printing finds it.
+inline void PrintTo(const QSize &size, std::ostream *out) {
+  *out << size.width() << " x " << size.height();
+}
 
 namespace {
 
@@ -326,6 +333,12 @@ std::vector<KeyCase> keyCases() {
 }
 
 enum class Focus { none, glSurface, view, pauseButton, oglCheckbox };
+
+void PrintTo(Focus focus, std::ostream *out) {
+  constexpr const char *names[] = {"no focus", "GL surface", "view",
+                                   "pause button", "3-D check box"};
+  *out << names[static_cast<int>(focus)];
+}
 
 class KeyTest : public RunControlTest,
                 public testing::WithParamInterface<std::tuple<int, Focus>> {
