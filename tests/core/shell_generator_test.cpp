@@ -3,6 +3,7 @@
 // member (1, 1) against the start-up assembly.
 #include "simulation/builder.h"
 #include "simulation/shell_generator.h"
+#include "tests/support/distance.h"
 #include "tests/support/shell_sizes.h"
 #include "tests/support/start_up_state.h"
 
@@ -29,9 +30,7 @@ std::unique_ptr<SimulationState> shellOf(ShellSize size) {
   return state;
 }
 
-double distance(const Vektor::Vector3 &a, const Vektor::Vector3 &b) {
-  return std::hypot(double(a.x) - b.x, double(a.y) - b.y, double(a.z) - b.z);
-}
+using testsupport::distance;
 
 bool isCentre(const SimulationState &s, int i) {
   return s.particles[i].kind == faceCentreKind;

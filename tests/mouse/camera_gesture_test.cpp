@@ -2,15 +2,15 @@
 // and the drags that move nothing.
 #include "mouse_fixture.h"
 
+#include "tests/support/distance.h"
+
 #include <cmath>
 
 namespace {
 
 using Vektor::Vector3;
 
-double distance(const Vector3 &a, const Vector3 &b) {
-  return std::hypot(double(a.x) - b.x, double(a.y) - b.y, double(a.z) - b.z);
-}
+using testsupport::distance;
 
 void expectNear(const Vector3 &actual, const Vector3 &expected, double tol) {
   EXPECT_NEAR(actual.x, expected.x, tol);

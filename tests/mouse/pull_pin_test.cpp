@@ -8,6 +8,7 @@
 #include "display/scene_build.h"
 #include "run/run.h"
 #include "simulation/pull.h"
+#include "tests/support/distance.h"
 #include "tests/support/state_bits.h"
 #include "view/pointer_plane.h"
 
@@ -22,9 +23,7 @@ namespace {
 
 using Vektor::Vector3;
 
-double distance(const Vector3 &a, const Vector3 &b) {
-  return std::hypot(double(a.x) - b.x, double(a.y) - b.y, double(a.z) - b.z);
-}
+using testsupport::distance;
 
 // How far particle i lies from the middle of all particles: a pull that
 // deforms the shell draws it out, whereas the whole shell drifting with the

@@ -5,6 +5,7 @@
 #include "simulation/pull.h"
 #include "simulation/removal.h"
 #include "simulation/time_step.h"
+#include "tests/support/distance.h"
 #include "tests/support/printers.h"
 #include "tests/support/recording_messages.h"
 #include "tests/support/scratch_folder.h"
@@ -24,11 +25,7 @@ using testsupport::sameBits;
 using testsupport::stateBits;
 using Vektor::Vector3;
 
-double distance(const Vector3 &a, const Vector3 &b) {
-  const double x = double(b.x) - a.x, y = double(b.y) - a.y,
-               z = double(b.z) - a.z;
-  return std::sqrt(x * x + y * y + z * z);
-}
+using testsupport::distance;
 
 Vector3 centreOf(const physik::SimulationState &sim) {
   double x = 0, y = 0, z = 0;
