@@ -160,10 +160,6 @@ int runHeadless(const HeadlessOptions &options, Screenshooter *shooter,
 
   const control::SteadyTime clock;
   ProgressLine progress(STDERR_FILENO, options.plan.steps, clock);
-  // The row of each state after the first comes from the pair pass of the
-  // step that starts from it, and the last state's row from the energies
-  // formed after the loop: each state's row once, as computeEnergies gives
-  // it, at little more than the cost of the steps.
   bool stopped = false;
   int signal = 0;
   for (std::int64_t k = 1; k <= options.plan.steps && signal == 0; ++k) {
@@ -177,20 +173,15 @@ int runHeadless(const HeadlessOptions &options, Screenshooter *shooter,
       return exitWriteFailed;
     }
     moveAnchorForStep(run, options.pulls, k);
-    const std::int64_t from = run.state().stepCount;
-    physik::Energies before;
-    const bool rowFromStep = energies && k > 1;
-    const physik::StepOutcome outcome =
-        rowFromStep ? run.step(before) : run.step();
-    std::string error;
-    if (rowFromStep)
-      error = run.recordEnergies(from, before);
-    if (error.empty() && outcome == physik::StepOutcome::stoppedNonFinite) {
+    if (run.step() == physik::StepOutcome::stoppedNonFinite) {
       progress.finish();
       say(err, stoppedNonFiniteMessage);
       stopped = true;
       break;
     }
+    std::string error;
+    if (energies)
+      error = run.recordEnergies();
     if (error.empty() && trajectory && k % options.trajectoryEvery == 0)
       error = run.recordFrame();
     if (error.empty() && movie && k % options.movieEvery == 0)
@@ -209,9 +200,6 @@ int runHeadless(const HeadlessOptions &options, Screenshooter *shooter,
     signal = signals.take();
   }
   progress.finish();
-  if (energies && !stopped && options.plan.steps > 0 &&
-      fails(run.recordEnergies()))
-    return exitWriteFailed;
   if (fails(run.stopEnergies()) || fails(run.stopTrajectory()) ||
       fails(run.stopMovie()) || (pullLog && fails(pullRows.close())))
     return exitWriteFailed;

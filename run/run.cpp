@@ -85,21 +85,10 @@ void Run::replaceState(std::unique_ptr<physik::SimulationState> sim) {
 // ---- Steps and the history
 
 physik::StepOutcome Run::step() {
-  return stepWith(
-      [](physik::SimulationState &sim) { return physik::stepSimulation(sim); });
-}
-
-physik::StepOutcome Run::step(physik::Energies &before) {
-  return stepWith([&](physik::SimulationState &sim) {
-    return physik::stepSimulation(sim, before);
-  });
-}
-
-template <class Step> physik::StepOutcome Run::stepWith(Step stepOnce) {
   const bool pausedBefore = sim_->paused;
   sim_->paused = false;
   history_.recordStep(*sim_);
-  const physik::StepOutcome outcome = stepOnce(*sim_);
+  const physik::StepOutcome outcome = physik::stepSimulation(*sim_);
   if (outcome == physik::StepOutcome::stepped)
     sim_->paused = pausedBefore;
   changed();
@@ -389,13 +378,6 @@ std::string Run::recordEnergies() {
   if (!energies_.isOpen())
     return {};
   return energies_.writeRow(*sim_) ? std::string() : energies_.error();
-}
-
-std::string Run::recordEnergies(std::int64_t step,
-                                const physik::Energies &energies) {
-  if (!energies_.isOpen())
-    return {};
-  return energies_.writeRow(step, energies) ? std::string() : energies_.error();
 }
 
 std::string Run::stopEnergies() {

@@ -101,9 +101,6 @@ public:
   // One running step, whatever the pause says (which it leaves as it was,
   // unless the step stopped the run); kept in the history.
   physik::StepOutcome step();
-  // The same, with the energies of the state as the step found it, formed
-  // by the step's own pair pass.
-  physik::StepOutcome step(physik::Energies &before);
   // Paused: the next step of the history, or a new step. Running: nothing.
   Forward stepForward();
   // Paused: back through the newest step (and the actions after it).
@@ -206,9 +203,6 @@ public:
   std::string startEnergies(const std::string &path);
   // One row of the state now.
   std::string recordEnergies();
-  // One row of energies formed elsewhere, for the state at step `step`.
-  std::string recordEnergies(std::int64_t step,
-                             const physik::Energies &energies);
   std::string stopEnergies();
   bool recordingEnergies() const { return energies_.isOpen(); }
 
@@ -224,8 +218,6 @@ public:
 
 private:
   void replaceState(std::unique_ptr<physik::SimulationState> sim);
-  // One running step by stepOnce(state), as step() says.
-  template <class Step> physik::StepOutcome stepWith(Step stepOnce);
   // Removes a live particle; the held numbers follow.
   void removeKeepingNumbers(std::int32_t number);
   // Just before an action changes the state; `whole` false for one that

@@ -6,6 +6,14 @@ namespace physik {
 
 namespace {
 
+// The sums the energies are rounded from.
+struct EnergySums {
+  double kinetic = 0;
+  double spring = 0;
+  double attraction = 0;
+  double repulsion = 0;
+};
+
 double squaredSpeed(const Particle &p) {
   const Vektor::Vector3 &v = p.velocity;
   return double(v.x) * v.x + double(v.y) * v.y + double(v.z) * v.z;
@@ -32,13 +40,20 @@ void addPairsOf(const SimulationState &state, int i, EnergySums &sums) {
     if (!bonded && !(squared < shellPairReachSquared(laws, attracting)))
       continue;
     const float r = pairDistance(squared);
-    if (r != 0)
-      addPairPotentials(sums, laws, bonded, attracting, squared, r);
+    // Coincident particles have no force between them, nor potential.
+    if (r == 0)
+      continue;
+    if (bonded) {
+      sums.spring += springPotential(laws.spring, r);
+    } else {
+      sums.repulsion += repulsionPotential(laws.repulsion, r);
+      if (attracting)
+        sums.attraction += attractionPotential(laws.attraction, r);
+    }
   }
 }
 
-} // namespace
-
+// 0.5 m |v|^2 over the live particles, in order of index.
 double kineticEnergy(const SimulationState &state) {
   double sum = 0;
   for (int i = 1; i <= state.particleCount; ++i)
@@ -57,6 +72,8 @@ Energies roundedEnergies(const EnergySums &sums) {
   e.total = float(sums.kinetic + sums.spring + pair);
   return e;
 }
+
+} // namespace
 
 Energies computeEnergies(const SimulationState &state) {
   EnergySums sums;

@@ -2,8 +2,7 @@
 // potentials whose negative derivatives are the step's own force laws
 // (force_laws.h), with the step's damping left out. A diagnostic: the plot
 // window asks for them at most once per tick while it is shown; the headless
-// run's --energies asks after every step, and there the step's own pair pass
-// forms them (stepSimulation with energies), with the same bits.
+// run's --energies asks after every step.
 //
 // Laws. The state's own (state.laws): the figures below are the standard
 // ones, and every potential follows the parameters it is given.
@@ -63,36 +62,5 @@ struct Energies {
 // double, in order of index (the particles, then the pairs i < j), and
 // rounded once. Changes nothing and allocates nothing.
 Energies computeEnergies(const SimulationState &state);
-
-// The sums the energies are rounded from.
-struct EnergySums {
-  double kinetic = 0;
-  double spring = 0;
-  double attraction = 0;
-  double repulsion = 0;
-};
-
-// 0.5 m |v|^2 over the live particles, in order of index.
-double kineticEnergy(const SimulationState &state);
-
-// Adds the potentials of one pair as the step sees it: whether it is bonded
-// and (if not) attracting, its squared offset and r != 0 from it. An
-// unbonded pair beyond reach, or whose distance is not a number, adds none.
-// Pairs that are neither bonded nor two shell particles are not to be
-// passed. Pairs passed in order of index give computeEnergies' bits, and
-// pairs left out beyond reach change none.
-inline void addPairPotentials(EnergySums &sums, const ForceLaws &laws,
-                              bool bonded, bool attracting, float squared,
-                              float r) {
-  if (bonded) {
-    sums.spring += springPotential(laws.spring, r);
-  } else if (squared < shellPairReachSquared(laws, attracting)) {
-    sums.repulsion += repulsionPotential(laws.repulsion, r);
-    if (attracting)
-      sums.attraction += attractionPotential(laws.attraction, r);
-  }
-}
-
-Energies roundedEnergies(const EnergySums &sums);
 
 } // namespace physik

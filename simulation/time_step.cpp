@@ -1,6 +1,5 @@
 #include "simulation/time_step.h"
 
-#include "simulation/energy.h"
 #include "simulation/force_laws.h"
 #include "simulation/pair_offset.h"
 #include "simulation/pull.h"
@@ -105,8 +104,6 @@ struct Row {
   bool shell;
   bool marked;
   Vector3 &force;
-  // Where the pass adds the pairs' potentials, when it is asked to.
-  EnergySums *energies;
 };
 
 // The pair (i, j): its force, when it has one. Once a negative zero has been
@@ -137,8 +134,6 @@ struct Row {
   // Coincident particles have no direction between them: no force.
   if (r == 0)
     return false;
-  if (row.energies)
-    addPairPotentials(*row.energies, laws.laws, bonded, attracting, squared, r);
   float f;
   if (bonded) {
     const float s = toFloat(1.0 / r);
@@ -153,21 +148,15 @@ struct Row {
 
 // Every pair i < j in order of i, then j: each particle's force sums its
 // pairs' forces in that order, which fixes its bits.
-void accumulatePairForces(SimulationState &state, const StepLaws &laws,
-                          EnergySums *energies) {
+void accumulatePairForces(SimulationState &state, const StepLaws &laws) {
   const int n = state.particleCount;
   const AttractionMode mode = state.attractionMode;
   bool negativeZeroStored = false;
   for (int i = 1; i <= n; ++i) {
     const Particle &a = state.particles[i];
-    const Row row{laws,
-                  i,
-                  a,
-                  state.bonds[i],
-                  a.kind == shellKind,
-                  a.marked,
-                  state.forces[i],
-                  energies};
+    const Row row{
+        laws,           i, a, state.bonds[i], a.kind == shellKind, a.marked,
+        state.forces[i]};
     for (int j = i + 1; j <= n; ++j)
       negativeZeroStored |= visitPair(state, row, j, mode, negativeZeroStored);
   }
@@ -250,15 +239,13 @@ Vector3 wrappedDelta(const SimulationState &state, const Particle &a,
 
 void requestShake(SimulationState &state) { state.shakeRequested = true; }
 
-namespace {
-
-StepOutcome step(SimulationState &state, EnergySums *energies) {
+StepOutcome stepSimulation(SimulationState &state) {
   if (state.paused)
     return StepOutcome::paused;
   ++state.stepCount;
   const StepLaws laws(state.laws);
   resetForces(state);
-  accumulatePairForces(state, laws, energies);
+  accumulatePairForces(state, laws);
   addPullForce(state);
   for (int k = 0; k <= state.histogramBins; ++k)
     state.histogram[k] = 0;
@@ -267,24 +254,6 @@ StepOutcome step(SimulationState &state, EnergySums *energies) {
     return StepOutcome::stoppedNonFinite;
   }
   return StepOutcome::stepped;
-}
-
-} // namespace
-
-StepOutcome stepSimulation(SimulationState &state) {
-  return step(state, nullptr);
-}
-
-StepOutcome stepSimulation(SimulationState &state, Energies &before) {
-  if (state.paused) {
-    before = computeEnergies(state);
-    return StepOutcome::paused;
-  }
-  EnergySums sums;
-  sums.kinetic = kineticEnergy(state);
-  const StepOutcome outcome = step(state, &sums);
-  before = roundedEnergies(sums);
-  return outcome;
 }
 
 } // namespace physik

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "simulation/energy.h"
 #include "simulation/force_laws.h"
 #include "simulation/state.h"
 
@@ -29,12 +28,6 @@ enum class StepOutcome {
 // One step of simulated time. It draws nothing: the caller chooses what to
 // draw from the outcome.
 StepOutcome stepSimulation(SimulationState &state);
-
-// The same step, whose pair pass also forms the energies of the state as the
-// step found it: `before` gets the bits computeEnergies gave just before the
-// call (as molecular-dynamics codes form the energies on the steps that ask
-// for them, at little more than the cost of the step).
-StepOutcome stepSimulation(SimulationState &state, Energies &before);
 
 // Offset from a's position to b's, with x and y wrapped by the state's
 // period.

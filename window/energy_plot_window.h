@@ -1,9 +1,8 @@
 // The live plot of the energies: a separate window, shown and hidden with
 // F3, with the kinetic, spring, pair and total energy (the attraction and
 // the repulsion as optional lines) and a read-out of them, of the last 60 s of
-// simulated time, one sample per step. Each running step hands it the
-// energies its own pair pass formed for the state it found, and the tick
-// and every move through the history hand it the state now; while it is
+// simulated time, one sample per step. Each running step, the tick and
+// every move through the history hand it the state now; while it is
 // shown it records them in a fixed ring, and its own timer puts what was
 // recorded into the chart at most ten times a second, so that the tick
 // itself adds no more than a sample per step. The energy axis fits the
@@ -46,8 +45,8 @@ public:
   // After every tick and history move: records the state's energies at its
   // step while shown.
   void follow(const physik::SimulationState &state);
-  // The energies of the state at `step`, formed elsewhere (by the step's own
-  // pass): recorded while shown, as follow() records them.
+  // The energies of the state at `step`: recorded while shown, as follow()
+  // records them.
   void followStep(std::int64_t step, const physik::Energies &energies);
   // Whether samples are recorded now: a step need not form energies else.
   bool following() const { return isVisible(); }

@@ -223,15 +223,10 @@ void SimulationForm::setFieldOfView(float degrees) {
 }
 
 physik::StepOutcome SimulationForm::stepOnce() {
-  // The plot takes a sample of every step: the step's own pair pass forms
-  // the energies of the state it finds.
-  if (!energyPlot->following())
-    return reportedStep(run_.step());
-  const std::int64_t step = run_.state().stepCount;
-  physik::Energies found;
-  const physik::StepOutcome outcome = run_.step(found);
+  const physik::StepOutcome outcome = run_.step();
+  // The plot takes a sample of every step, not only of the tick's last.
   if (outcome == physik::StepOutcome::stepped)
-    energyPlot->followStep(step, found);
+    energyPlot->follow(run_.state());
   return reportedStep(outcome);
 }
 

@@ -4,8 +4,7 @@
 // pins and a pull. The step is quadratic in
 // the particle count, so each run also reports the time per pair visited. The
 // energies are timed on the same states, alone (on a state kicked and run for
-// a while) and formed by every step's own pair pass, as the headless run
-// forms them.
+// a while) and after every step, as the headless run forms them.
 #include "bench/support/full_table.h"
 #include "simulation/energy.h"
 #include "simulation/time_step.h"
@@ -82,10 +81,9 @@ void runEnergies(benchmark::State &bench, SimulationState &state) {
 void runStepsWithEnergies(benchmark::State &bench, SimulationState &state) {
   state.paused = false;
   state.attractionMode = static_cast<physik::AttractionMode>(bench.range(0));
-  physik::Energies before;
   for (auto _ : bench) {
-    physik::stepSimulation(state, before);
-    benchmark::DoNotOptimize(before);
+    physik::stepSimulation(state);
+    benchmark::DoNotOptimize(physik::computeEnergies(state));
   }
   bench.counters["particles"] = state.particleCount;
 }

@@ -1,8 +1,7 @@
 // The energies of whole runs: the start-up assembly at rest and kicked, and
 // the energies against a sum over every pair written out as their contract
 // states it (nothing left out for being far), on states that wrap, overlap
-// and spread far apart; the energies from the step's own pair pass; single
-// pairs across the wrap.
+// and spread far apart; single pairs across the wrap.
 #include "simulation/builder.h"
 #include "simulation/energy.h"
 #include "simulation/force_laws.h"
@@ -154,43 +153,6 @@ TEST_P(EveryPairTest, EqualsThePlainSumOnAFullTable) {
   physik::requestShake(*state);
   run(*state, 100);
   expectSameEnergies(physik::computeEnergies(*state), plainSum(*state));
-}
-
-// Steps a state and its twin, the first with the energies from the step's
-// own pair pass: those are the bits of the energies formed just before, and
-// the twins stay the same bit for bit.
-void expectThePassGivesTheEnergiesBefore(SimulationState &state,
-                                         SimulationState &twin, int steps,
-                                         const char *what) {
-  for (int k = 0; k < steps; ++k) {
-    const physik::Energies expected = physik::computeEnergies(state);
-    physik::Energies before;
-    physik::stepSimulation(state, before);
-    physik::stepSimulation(twin);
-    ASSERT_EQ(before, expected) << what << ", step " << k;
-    ASSERT_EQ(testsupport::stateHash(state), testsupport::stateHash(twin))
-        << what << ", step " << k;
-  }
-}
-
-TEST_P(EveryPairTest, TheStepsPairPassGivesTheEnergiesBefore) {
-  auto state = runningStartUp(GetParam());
-  auto twin = runningStartUp(GetParam());
-  for (SimulationState *s : {state.get(), twin.get()})
-    physik::requestShake(*s);
-  expectThePassGivesTheEnergiesBefore(*state, *twin, 150, "kicked");
-  for (SimulationState *s : {state.get(), twin.get()})
-    physik::bondByDistance(*s, 10, 45);
-  expectThePassGivesTheEnergiesBefore(*state, *twin, 50, "bonded by distance");
-  state->paused = twin->paused = true;
-  expectThePassGivesTheEnergiesBefore(*state, *twin, 1, "paused");
-
-  auto copies = overlappingCopies(GetParam());
-  auto copiesTwin = overlappingCopies(GetParam());
-  for (SimulationState *s : {copies.get(), copiesTwin.get()})
-    physik::requestShake(*s);
-  expectThePassGivesTheEnergiesBefore(*copies, *copiesTwin, 60,
-                                      "overlapping copies");
 }
 
 // One pair of shell particles across the wrap, or far out: the energies and
