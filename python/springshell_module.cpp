@@ -50,6 +50,14 @@ void throwIfFileError(const std::string &error) {
   throw py::error_already_set();
 }
 
+// A row beyond the range of a float is not written: a ValueError, the file
+// kept open and whole.
+void throwIfNotWritten(const run::Row &row) {
+  if (row.kind == run::Row::beyondFloat)
+    throw py::value_error("the row is not written: " + row.message);
+  throwIfFileError(row.message);
+}
+
 std::optional<physik::AttractionMode> modeFrom(int mode) {
   if (mode < 0 || mode > 2)
     throw py::value_error("mode must be 0, 1 or 2, not " +
@@ -591,15 +599,17 @@ PYBIND11_MODULE(springshell, m) {
       .def(
           "start_energies",
           [](PyRun &r, const std::string &path) {
-            throwIfFileError(r.run().startEnergies(path));
+            throwIfNotWritten(r.run().startEnergies(path));
           },
           py::arg("path"),
           "Starts a CSV of the energies, as --energies writes it, with the "
-          "state now as its first row.")
+          "state now as its first row; energies beyond the range of a float "
+          "are no row (ValueError, the file kept open).")
       .def(
           "record_energies",
-          [](PyRun &r) { throwIfFileError(r.run().recordEnergies()); },
-          "Appends a row of the energies of the state now.")
+          [](PyRun &r) { throwIfNotWritten(r.run().recordEnergies()); },
+          "Appends a row of the energies of the state now; energies beyond "
+          "the range of a float are not written (ValueError).")
       .def(
           "stop_energies",
           [](PyRun &r) { throwIfFileError(r.run().stopEnergies()); },

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace run {
 
@@ -14,6 +15,15 @@ std::string reason(int error) {
 }
 
 } // namespace
+
+Row beyondFloat(std::string_view subject, std::int64_t step,
+                std::string_view verb) {
+  std::string message(subject);
+  message += " at step " + std::to_string(step) + " ";
+  message += verb;
+  message += " beyond the range of a float";
+  return {Row::beyondFloat, std::move(message)};
+}
 
 std::string CsvFile::open(const std::string &path) {
   path_ = path;
@@ -34,6 +44,10 @@ bool CsvFile::stillGood() {
   if (error_.empty())
     error_ = path_ + ": write failed: " + reason(errno);
   return false;
+}
+
+Row CsvFile::rowWritten() {
+  return stillGood() ? Row{} : Row{Row::failed, error_};
 }
 
 std::string CsvFile::close() {

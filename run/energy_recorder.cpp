@@ -5,26 +5,25 @@
 
 namespace run {
 
-std::string EnergyRecorder::open(const std::string &path,
-                                 const physik::SimulationState &sim) {
+std::string EnergyRecorder::open(const std::string &path) {
   if (std::string error = file_.open(path); !error.empty())
     return error;
   file_.beginWrite();
   series::writeEnergyCsvHeader(file_.out());
-  if (!writeRow(sim))
-    return error();
-  return {};
+  return file_.stillGood() ? std::string() : error();
 }
 
-bool EnergyRecorder::writeRow(const physik::SimulationState &sim) {
+Row EnergyRecorder::writeRow(const physik::SimulationState &sim) {
   return writeRow(sim.stepCount, physik::computeEnergies(sim));
 }
 
-bool EnergyRecorder::writeRow(std::int64_t step,
-                              const physik::Energies &energies) {
+Row EnergyRecorder::writeRow(std::int64_t step,
+                             const physik::Energies &energies) {
+  if (!physik::allFinite(energies))
+    return beyondFloat("the energies", step, "are");
   file_.beginWrite();
   series::writeEnergyCsvRow(file_.out(), step, energies);
-  return file_.stillGood();
+  return file_.rowWritten();
 }
 
 } // namespace run

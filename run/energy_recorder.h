@@ -1,5 +1,6 @@
 // The energies as an output of a run: one CSV row at the start and one
 // for each state asked for after, in the form the plot window exports.
+// Energies beyond the range of a float are no row (run/csv_file.h).
 #pragma once
 
 #include "run/csv_file.h"
@@ -12,15 +13,14 @@ namespace run {
 
 class EnergyRecorder {
 public:
-  // Creates or empties the file and writes the header and the row of the
-  // starting state. Returns an empty string or what went wrong, naming the
-  // file.
-  std::string open(const std::string &path, const physik::SimulationState &sim);
+  // Creates or empties the file and writes the header. Returns an empty
+  // string or what went wrong, naming the file.
+  std::string open(const std::string &path);
   bool isOpen() const { return file_.isOpen(); }
-  // One row of the state; false once a write failed.
-  bool writeRow(const physik::SimulationState &sim);
+  // One row of the state.
+  Row writeRow(const physik::SimulationState &sim);
   // One row of energies formed elsewhere, for the state at step `step`.
-  bool writeRow(std::int64_t step, const physik::Energies &energies);
+  Row writeRow(std::int64_t step, const physik::Energies &energies);
   // Flushes and closes; returns an empty string or what went wrong.
   std::string close() { return file_.close(); }
   // What went wrong first, naming the file and the system's reason.

@@ -125,6 +125,19 @@ int runHeadless(const HeadlessOptions &options, Screenshooter *shooter,
     return true;
   };
 
+  // The first row beyond the range of a float stops the run before it, as
+  // a step that would not be finite does; the outputs opened so far are
+  // closed whole and the others still opened, so that each holds what came
+  // before.
+  std::string beyondFloat;
+  // False, said and cleaned up, for a failed write.
+  const auto wrote = [&](Row row) {
+    if (row.kind == Row::failed)
+      return !fails(row.message);
+    if (row.kind == Row::beyondFloat && beyondFloat.empty())
+      beyondFloat = std::move(row.message);
+    return true;
+  };
   const bool trajectory = !options.trajectoryFile.empty();
   const bool energies = !options.energiesFile.empty();
   if (trajectory) {
@@ -134,7 +147,7 @@ int runHeadless(const HeadlessOptions &options, Screenshooter *shooter,
   }
   if (energies) {
     written.add(options.energiesFile);
-    if (fails(run.startEnergies(options.energiesFile)))
+    if (!wrote(run.startEnergies(options.energiesFile)))
       return exitWriteFailed;
   }
   const bool pullLog = !options.pullLogFile.empty();
@@ -142,8 +155,7 @@ int runHeadless(const HeadlessOptions &options, Screenshooter *shooter,
   if (pullLog) {
     written.add(options.pullLogFile);
     if (fails(pullRows.open(options.pullLogFile)) ||
-        fails(pullRows.writeRow(run.state()) ? std::string()
-                                             : pullRows.error()))
+        (beyondFloat.empty() && !wrote(pullRows.writeRow(run.state()))))
       return exitWriteFailed;
   }
   const bool movie = !options.movieFile.empty();
@@ -162,16 +174,18 @@ int runHeadless(const HeadlessOptions &options, Screenshooter *shooter,
   ProgressLine progress(STDERR_FILENO, options.plan.steps, clock);
   bool stopped = false;
   int signal = 0;
-  for (std::int64_t k = 1; k <= options.plan.steps && signal == 0; ++k) {
+  for (std::int64_t k = 1;
+       k <= options.plan.steps && signal == 0 && beyondFloat.empty(); ++k) {
     if (options.plan.kickEvery > 0 && k % options.plan.kickEvery == 0)
       run.kick();
     // The row of the state as a pull takes hold: no force yet.
     if (takeHoldForStep(run, options.pulls, k) && pullLog &&
-        !pullRows.writeRow(run.state())) {
+        !wrote(pullRows.writeRow(run.state()))) {
       progress.finish();
-      fails(pullRows.error());
       return exitWriteFailed;
     }
+    if (!beyondFloat.empty())
+      break;
     moveAnchorForStep(run, options.pulls, k);
     if (run.step() == physik::StepOutcome::stoppedNonFinite) {
       progress.finish();
@@ -179,18 +193,21 @@ int runHeadless(const HeadlessOptions &options, Screenshooter *shooter,
       stopped = true;
       break;
     }
+    // The rows of the state after the step, each output in turn, until one
+    // fails or a row would hold a number beyond the range of a float.
+    bool good = !energies || wrote(run.recordEnergies());
     std::string error;
-    if (energies)
-      error = run.recordEnergies();
-    if (error.empty() && trajectory && k % options.trajectoryEvery == 0)
-      error = run.recordFrame();
-    if (error.empty() && movie && k % options.movieEvery == 0)
-      error = run.recordMovieFrame();
-    if (error.empty() && pullLog && !pullRows.writeRow(run.state()))
-      error = pullRows.error();
+    if (good && beyondFloat.empty()) {
+      if (trajectory && k % options.trajectoryEvery == 0)
+        error = run.recordFrame();
+      if (error.empty() && movie && k % options.movieEvery == 0)
+        error = run.recordMovieFrame();
+      good =
+          error.empty() && (!pullLog || wrote(pullRows.writeRow(run.state())));
+    }
     afterScriptedStep(run, options.pulls, k);
     // A message goes below the progress line, not over it.
-    if (!error.empty()) {
+    if (!good) {
       progress.finish();
       fails(error);
       return exitWriteFailed;
@@ -203,6 +220,10 @@ int runHeadless(const HeadlessOptions &options, Screenshooter *shooter,
   if (fails(run.stopEnergies()) || fails(run.stopTrajectory()) ||
       fails(run.stopMovie()) || (pullLog && fails(pullRows.close())))
     return exitWriteFailed;
+  if (!beyondFloat.empty()) {
+    say(err, "The run stopped: " + beyondFloat + ".");
+    stopped = true;
+  }
   if (signal != 0) {
     // The outputs hold every step up to this one, whole; the state at the
     // end is not saved, nor drawn.

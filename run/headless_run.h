@@ -23,7 +23,8 @@ enum ExitCode : int {
   exitBadInput = 3,
   exitWriteFailed = 4,
   // The run stopped early at a step that would have given a value that is
-  // not finite (what was asked is still written, from the last good step).
+  // not finite, or before a row of an output that would hold one (what was
+  // asked is still written, from the last good step).
   exitStoppedNonFinite = 5,
   // A stop signal ended the run: this plus the signal's number; the
   // program then ends as the signal would (run::endAsBy).

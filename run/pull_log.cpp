@@ -3,6 +3,7 @@
 #include "files/float_text.h"
 #include "simulation/pull.h"
 
+#include <array>
 #include <cmath>
 
 namespace run {
@@ -10,13 +11,23 @@ namespace run {
 namespace {
 
 // The components and the length, rounded to a float.
-void writeVector(std::ostream &out, const Vektor::Vector3 &v) {
-  files::FloatText text;
-  for (const float c : {v.x, v.y, v.z})
-    out << ',' << files::shortestFloat(c, text);
+std::array<float, 4> withLength(const Vektor::Vector3 &v) {
   const double length =
       std::sqrt(double(v.x) * v.x + double(v.y) * v.y + double(v.z) * v.z);
-  out << ',' << files::shortestFloat(static_cast<float>(length), text);
+  return {v.x, v.y, v.z, static_cast<float>(length)};
+}
+
+bool allFinite(const std::array<float, 4> &values) {
+  for (const float value : values)
+    if (!std::isfinite(value))
+      return false;
+  return true;
+}
+
+void writeValues(std::ostream &out, const std::array<float, 4> &values) {
+  files::FloatText text;
+  for (const float value : values)
+    out << ',' << files::shortestFloat(value, text);
 }
 
 } // namespace
@@ -30,16 +41,24 @@ std::string PullLog::open(const std::string &path) {
   return file_.stillGood() ? std::string() : error();
 }
 
-bool PullLog::writeRow(const physik::SimulationState &sim) {
+Row PullLog::writeRow(const physik::SimulationState &sim) {
   if (!physik::pulling(sim))
-    return file_.stillGood();
+    return file_.rowWritten();
+  const std::array<float, 4> force = withLength(physik::pullForce(sim));
+  const std::array<float, 4> displacement =
+      withLength(physik::pullDisplacement(sim));
+  if (!allFinite(force))
+    return beyondFloat("the pulling force", sim.stepCount, "is");
+  if (!allFinite(displacement))
+    return beyondFloat("the pulled particle's displacement", sim.stepCount,
+                       "is");
   file_.beginWrite();
   std::ostream &out = file_.out();
   out << sim.stepCount << ',' << sim.pull.particle;
-  writeVector(out, physik::pullForce(sim));
-  writeVector(out, physik::pullDisplacement(sim));
+  writeValues(out, force);
+  writeValues(out, displacement);
   out << '\n';
-  return file_.stillGood();
+  return file_.rowWritten();
 }
 
 } // namespace run

@@ -3,7 +3,8 @@
 // holds its particle. Columns: the step count, the pulled particle, the
 // pulling force (x, y, z and its size) and the particle's displacement from
 // where the pull began (x, y, z and its length), each number the shortest
-// text that reads back to the same float.
+// text that reads back to the same float. A force or a displacement beyond
+// the range of a float is no row (run/csv_file.h).
 #pragma once
 
 #include "run/csv_file.h"
@@ -18,8 +19,8 @@ public:
   // Creates or empties the file and writes the header.
   std::string open(const std::string &path);
   bool isOpen() const { return file_.isOpen(); }
-  // A row of the state, if it pulls; false once a write failed.
-  bool writeRow(const physik::SimulationState &sim);
+  // A row of the state, if it pulls.
+  Row writeRow(const physik::SimulationState &sim);
   std::string close() { return file_.close(); }
   const std::string &error() const { return file_.error(); }
 

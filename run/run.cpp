@@ -368,16 +368,16 @@ std::string Run::stopMovie() {
   return recordingMovie() ? movie_->close() : std::string();
 }
 
-std::string Run::startEnergies(const std::string &path) {
+Row Run::startEnergies(const std::string &path) {
   if (energies_.isOpen())
     energies_.close();
-  return energies_.open(path, *sim_);
+  if (std::string error = energies_.open(path); !error.empty())
+    return {Row::failed, std::move(error)};
+  return energies_.writeRow(*sim_);
 }
 
-std::string Run::recordEnergies() {
-  if (!energies_.isOpen())
-    return {};
-  return energies_.writeRow(*sim_) ? std::string() : energies_.error();
+Row Run::recordEnergies() {
+  return energies_.isOpen() ? energies_.writeRow(*sim_) : Row{};
 }
 
 std::string Run::stopEnergies() {

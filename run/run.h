@@ -199,10 +199,12 @@ public:
   // The trajectory's file while it is recorded.
   const std::string &trajectoryFile() const { return trajectory_.path(); }
 
-  // The energies as CSV: the state now is the first row.
-  std::string startEnergies(const std::string &path);
+  // The energies as CSV: the state now is the first row. A row of
+  // energies beyond the range of a float is not written (Row::beyondFloat;
+  // see run/csv_file.h); the file stays open.
+  Row startEnergies(const std::string &path);
   // One row of the state now.
-  std::string recordEnergies();
+  Row recordEnergies();
   std::string stopEnergies();
   bool recordingEnergies() const { return energies_.isOpen(); }
 

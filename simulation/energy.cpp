@@ -2,6 +2,9 @@
 
 #include "simulation/pair_offset.h"
 
+#include <cmath>
+#include <initializer_list>
+
 namespace physik {
 
 namespace {
@@ -74,6 +77,14 @@ Energies roundedEnergies(const EnergySums &sums) {
 }
 
 } // namespace
+
+bool allFinite(const Energies &e) {
+  for (const float value :
+       {e.kinetic, e.spring, e.attraction, e.repulsion, e.pair, e.total})
+    if (!std::isfinite(value))
+      return false;
+  return true;
+}
 
 Energies computeEnergies(const SimulationState &state) {
   EnergySums sums;

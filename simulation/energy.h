@@ -58,6 +58,11 @@ struct Energies {
   friend bool operator==(const Energies &, const Energies &) = default;
 };
 
+// Whether every energy is a finite float: a state far out in the float's
+// range (a particle at 1e20, or as fast) has energies beyond it, which
+// neither a file nor the plot takes.
+bool allFinite(const Energies &energies);
+
 // The energies of the live particles in `state`: each sum is formed in
 // double, in order of index (the particles, then the pairs i < j), and
 // rounded once. Changes nothing and allocates nothing.

@@ -200,16 +200,19 @@ inline bool isFinite(const Vector3 &v) {
 }
 
 // Moves every particle, unless one of them would get a velocity or a
-// position that is not a finite number: then nothing moves and the result
-// is false. The first pass only looks, so that a failed step leaves the
-// particles as the last good step left them.
+// position that is not a finite number, or a pinned particle a force that
+// is not (a force beyond the float's range moves any other particle beyond
+// it): then nothing moves and the result is false, so that every value of
+// the state stays finite. The first pass only looks, so that a failed step
+// leaves the particles as the last good step left them.
 bool integrate(SimulationState &state, const StepLaws &laws) {
   const int n = state.particleCount;
   bool finite = true;
   for (int i = 1; i <= n; ++i) {
     Vector3 velocity, position;
     advance(laws, state.particles[i], state.forces[i], velocity, position);
-    finite &= isFinite(velocity) & isFinite(position);
+    finite &= isFinite(velocity) & isFinite(position) &
+              (!state.particles[i].pinned || isFinite(state.forces[i]));
   }
   if (!finite)
     return false;

@@ -1,5 +1,6 @@
 #include "window/energy_plot_window.h"
 
+#include "run/csv_file.h"
 #include "series/energy_csv.h"
 #include "simulation/energy.h"
 #include "simulation/host.h"
@@ -159,6 +160,19 @@ void EnergyPlotWindow::followStep(std::int64_t step,
                                   const physik::Energies &energies) {
   if (!following())
     return;
+  // Energies beyond the range of a float are no sample: the chart and the
+  // export keep to finite values, and the read-out says which step left.
+  if (!physik::allFinite(energies)) {
+    if (beyondFloatStep_ != step) {
+      beyondFloatStep_ = step;
+      changed_ = true;
+    }
+    return;
+  }
+  if (beyondFloatStep_ >= 0) {
+    beyondFloatStep_ = -1;
+    changed_ = true;
+  }
   // A paused run gives the same sample tick after tick, and a step finds
   // the state the tick before it ended with: nothing to redraw.
   if (!recorded_->empty() && recorded_->newest().step == step &&
@@ -212,19 +226,25 @@ void EnergyPlotWindow::followRun() {
 }
 
 void EnergyPlotWindow::showReadout() {
-  if (recorded_->empty()) {
-    readout_->clear();
-    return;
+  QString text;
+  if (!recorded_->empty()) {
+    const series::EnergySample &now = recorded_->newest();
+    text = QStringLiteral("%1 s").arg(series::simulatedSeconds(now.step), 0,
+                                      'f', 2);
+    for (int line = 0; line < lineCount; ++line)
+      if (lines_[line]->isVisible())
+        text += QStringLiteral("   %1 %2")
+                    .arg(QString::fromLatin1(lineNames[line]),
+                         QString::number(double(plotted(now.energies, line)),
+                                         'g', 6));
   }
-  const series::EnergySample &now = recorded_->newest();
-  QString text =
-      QStringLiteral("%1 s").arg(series::simulatedSeconds(now.step), 0, 'f', 2);
-  for (int line = 0; line < lineCount; ++line)
-    if (lines_[line]->isVisible())
-      text += QStringLiteral("   %1 %2")
-                  .arg(QString::fromLatin1(lineNames[line]),
-                       QString::number(double(plotted(now.energies, line)), 'g',
-                                       6));
+  if (beyondFloatStep_ >= 0) {
+    if (!text.isEmpty())
+      text += QStringLiteral("   ");
+    const std::string why =
+        run::beyondFloat("the energies", beyondFloatStep_, "are").message;
+    text += QString::fromStdString(why) + QStringLiteral(": not plotted");
+  }
   readout_->setText(text);
 }
 
@@ -250,6 +270,7 @@ void EnergyPlotWindow::exportFromDialog() {
 void EnergyPlotWindow::showEvent(QShowEvent *event) {
   // The plot records while it is shown; what it showed before is stale.
   recorded_->clear();
+  beyondFloatStep_ = -1;
   followed_ = true;
   changed_ = true;
   refreshTimer_->start();

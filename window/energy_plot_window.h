@@ -7,7 +7,8 @@
 // recorded into the chart at most ten times a second, so that the tick
 // itself adds no more than a sample per step. The energy axis fits the
 // newest 10 s on show at round tick values; the mouse wheel zooms, a drag
-// pans, and Home gives the axes back to the run. Hidden, it does nothing.
+// pans, and Home gives the axes back to the run. Energies beyond the range
+// of a float are no sample; the read-out says so. Hidden, it does nothing.
 #pragma once
 
 #include "series/energy_series.h"
@@ -86,6 +87,9 @@ private:
   QPushButton *exportButton_;
   QLabel *readout_;
   EnergyChartView *view_ = nullptr;
+  // The step of the newest energies beyond the range of a float, which the
+  // plot did not take; -1 when the newest were finite.
+  std::int64_t beyondFloatStep_ = -1;
   // Whether the axes follow the run; a zoom or a pan keeps them until Home.
   bool followed_ = true;
   QTimer *refreshTimer_;

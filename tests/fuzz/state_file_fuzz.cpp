@@ -1,9 +1,11 @@
 // libFuzzer target of the state file's loader: any bytes either are refused
 // with a short one-line message naming the file, with no control character
 // of the input in it, or give a run that saves to a file which opens to the
-// same run and saves to the same text again.
+// same run and saves to the same text again; after a step of the run, which
+// keeps every value finite, its file opens again.
 #include "files/message_text.h"
 #include "files/state_file.h"
+#include "simulation/time_step.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -32,6 +34,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data,
   if (!again.ok() || files::stateFileText(*again.sim, again.view) != saved) {
     std::fprintf(stderr, "saved file does not open to the same run: %s\n",
                  again.error.c_str());
+    std::abort();
+  }
+  again.sim->paused = false;
+  physik::stepSimulation(*again.sim);
+  const files::LoadedRun stepped = files::parseStateFile(
+      files::stateFileText(*again.sim, again.view), "stepped.json");
+  if (!stepped.ok()) {
+    std::fprintf(stderr, "the file of the run after a step does not open: %s\n",
+                 stepped.error.c_str());
     std::abort();
   }
   return 0;

@@ -157,9 +157,13 @@ TEST_F(HeadlessRun, EnergiesThatCannotBeWrittenEndTheRunWithExitCode4) {
 // A particle that the first step takes near the float's limit: the second
 // step stops the run (its distances no longer have a finite square), and the
 // energies end with the row of the state after the first.
-TEST_F(HeadlessRun, EnergiesOfARunThatStopsEndWithTheLastGoodState) {
+// Far out in the float's range the energies leave it before the positions
+// do: the file ends with the last row of finite energies, and the run
+// stops there as at a step that would not be finite.
+TEST_F(HeadlessRun, EnergiesEndWithTheLastRowWithinTheRangeOfAFloat) {
   testsupport::SampleRun run = testsupport::startUpRun();
-  run.sim->particles[3].velocity.x = 3.3e38f;
+  run.sim->particles[1].position.z = 1e19f;
+  run.sim->particles[1].velocity.z = 1.5e19f;
   const std::string in = path("headless_drift.json");
   ASSERT_EQ(files::saveStateFile(in, *run.sim, run.view), "");
   run::HeadlessOptions options;
@@ -174,13 +178,16 @@ TEST_F(HeadlessRun, EnergiesOfARunThatStopsEndWithTheLastGoodState) {
   std::ostringstream expected;
   series::writeEnergyCsvHeader(expected);
   int rows = 0;
-  do {
-    series::writeEnergyCsvRow(expected, sim.stepCount,
-                              physik::computeEnergies(sim));
+  for (physik::Energies e = physik::computeEnergies(sim); physik::allFinite(e);
+       e = physik::computeEnergies(sim)) {
+    series::writeEnergyCsvRow(expected, sim.stepCount, e);
     ++rows;
-  } while (physik::stepSimulation(sim) == physik::StepOutcome::stepped);
-  ASSERT_EQ(rows, 2) << "the second step stops the run";
+    ASSERT_EQ(physik::stepSimulation(sim), physik::StepOutcome::stepped);
+  }
+  ASSERT_EQ(rows, 2) << "the energies of the third state are beyond a float";
   EXPECT_EQ(contentsOf(options.energiesFile), expected.str());
+  EXPECT_EQ(err.str(), "springshell: The run stopped: the energies at step 2 "
+                       "are beyond the range of a float.\n");
 }
 
 // Position and velocity near the float's limit: the first step overflows.

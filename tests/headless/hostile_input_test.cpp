@@ -115,6 +115,45 @@ auto keepsGoodFile(const char *name) {
   };
 }
 
+// The lines of a text file.
+int linesOf(const std::string &path) {
+  const std::string text = contentsOf(path);
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// The outputs of the run in `dir` (the energies e.csv unless energyRows is
+// -1, the pull's log p.csv, the trajectory t.xyz, the state s.json) are
+// whole files without a number that is not finite, e.csv and p.csv with
+// this many rows below their headers, and the state opens again.
+auto finiteOutputs(int energyRows, int pullRows) {
+  return [=](const std::string &d, const Outcome &) {
+    for (const char *name : {"e.csv", "p.csv", "t.xyz", "s.json"}) {
+      if (energyRows < 0 && name == std::string("e.csv"))
+        continue;
+      const std::string text = contentsOf(d + name);
+      ASSERT_FALSE(text.empty()) << name;
+      EXPECT_EQ(text.back(), '\n') << name;
+      for (const char *word : {"inf", "nan", "null"})
+        EXPECT_EQ(text.find(word), std::string::npos) << name << ": " << word;
+    }
+    if (energyRows >= 0) {
+      EXPECT_EQ(linesOf(d + "e.csv"), 1 + energyRows);
+    }
+    EXPECT_EQ(linesOf(d + "p.csv"), 1 + pullRows);
+    testsupport::expectWholeStartUpFrames(contentsOf(d + "t.xyz"));
+    const files::LoadedRun saved = files::readStateFile(d + "s.json");
+    EXPECT_TRUE(saved.ok()) << saved.error;
+  };
+}
+
+// Every output of a run, into `d`, with a pull of particle 1 from step 1.
+std::string allOutputs(const std::string &d, int stepCount) {
+  return d + "f.json --headless --steps " + std::to_string(stepCount) +
+         " --energies " + d + "e.csv --pull-log " + d +
+         "p.csv --pull 1:1,1,1:1:2 --trajectory " + d + "t.xyz --save " + d +
+         "s.json";
+}
+
 std::vector<HostileCase> hostileCases() {
   return {
       // ---- files
@@ -182,6 +221,77 @@ std::vector<HostileCase> hostileCases() {
          EXPECT_NE(xyz.find("Lattice="), std::string::npos);
          EXPECT_EQ(xyz.find("inf"), std::string::npos);
        }},
+      // ---- numbers beyond the range of a float in an output
+      {"Floats", "EnergiesOfTheStart",
+       [](const std::string &d) {
+         writeEdited(d + "f.json", [](J &j) {
+           j["particles"][0]["velocity"] = J::array({3e38, 0, 0});
+         });
+         return allOutputs(d, 3);
+       },
+       5,
+       "The run stopped: the energies at step 0 are beyond the range of a "
+       "float.",
+       finiteOutputs(0, 0)},
+      {"Floats", "EnergiesAfterTwoSteps",
+       [](const std::string &d) {
+         writeEdited(d + "f.json", [](J &j) {
+           j["particles"][0]["position"] = J::array({0, 0, 1e19});
+           j["particles"][0]["velocity"] = J::array({0, 0, 1.5e19});
+         });
+         return allOutputs(d, 40);
+       },
+       5, "the energies at step 2 are beyond the range of a float.",
+       finiteOutputs(2, 2)},
+      {"Floats", "PulledParticlesDisplacement",
+       [](const std::string &d) {
+         writeEdited(d + "f.json", [](J &j) {
+           j["version"] = 2;
+           j["pull"] = {{"particle", 1},
+                        {"anchor", j["particles"][0]["position"]},
+                        {"start", J::array({3e38, 3e38, 3e38})}};
+         });
+         return d + "f.json --headless --steps 3 --pull-log " + d +
+                "p.csv --energies " + d + "e.csv --trajectory " + d +
+                "t.xyz --save " + d + "s.json";
+       },
+       5,
+       "The run stopped: the pulled particle's displacement at step 0 is "
+       "beyond the range of a float.",
+       finiteOutputs(1, 0)},
+      {"Floats", "PullingForce",
+       [](const std::string &d) {
+         writeEdited(d + "f.json", [](J &j) {
+           j["version"] = 2;
+           j["pull"] = {{"particle", 1},
+                        {"anchor", J::array({3e38, 3e38, 3e38})},
+                        {"start", j["particles"][0]["position"]}};
+         });
+         return d + "f.json --headless --steps 3 --set pull.stiffness=2 " +
+                "--pull-log " + d + "p.csv --energies " + d +
+                "e.csv --trajectory " + d + "t.xyz --save " + d + "s.json";
+       },
+       5,
+       "The run stopped: the pulling force at step 0 is beyond the range of a "
+       "float.",
+       finiteOutputs(1, 0)},
+      // A pin holds its particle against any force; a force beyond the
+      // range of a float still stops the step, so that the saved forces
+      // are numbers.
+      {"Floats", "ForceOnPinnedParticles",
+       [](const std::string &d) {
+         writeEdited(d + "f.json", [](J &j) {
+           j["particles"][0]["position"] = J::array({0, 0, 3e38});
+         });
+         std::string all = "1";
+         for (int i = 2; i <= 92; ++i)
+           all.append(",").append(std::to_string(i));
+         return d + "f.json --headless --steps 3 --set pull.stiffness=2 " +
+                "--pin " + all + " --pull 1:0,0,-3e38:1:3 --pull-log " + d +
+                "p.csv --trajectory " + d + "t.xyz --save " + d + "s.json";
+       },
+       5, "The run stopped: the next step would have given a particle",
+       finiteOutputs(-1, 1)},
       // ---- paths
       {"Paths", "NamesThatAreNotUtf8",
        [](const std::string &d) {

@@ -194,12 +194,12 @@ TEST(ScriptedPull, TheRunDrivenTickByTickGivesTheHeadlessRunsBits) {
     if (k == pull.from) {
       ASSERT_TRUE(run.beginPull(pull.particle,
                                 run.state().particles[pull.particle].position));
-      ASSERT_TRUE(log.writeRow(run.state()));
+      ASSERT_EQ(log.writeRow(run.state()).message, "");
     }
     if (k >= pull.from && k <= pull.to)
       run.movePull(run::scriptedAnchor(pull, run.state().pull.start, k));
     ASSERT_EQ(run.step(), physik::StepOutcome::stepped);
-    ASSERT_TRUE(log.writeRow(run.state()));
+    ASSERT_EQ(log.writeRow(run.state()).message, "");
     if (k == pull.to)
       run.endPull();
   }

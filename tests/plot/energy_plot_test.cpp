@@ -28,6 +28,8 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -340,6 +342,38 @@ TEST_F(EnergyPlotTest, ExportsTheRecordedSamplesAsCsv) {
   EXPECT_FALSE(plot().exportCsv(nowhere));
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_NE(messages.shown[0].find("could not be written"), std::string::npos);
+}
+
+// Energies beyond the range of a float (a state far out in it) are no
+// sample: the chart and the export keep to finite values, the read-out says
+// which step left, and finite energies again take the note away.
+TEST_F(EnergyPlotTest, EnergiesBeyondAFloatAreNoSampleAndTheReadOutSaysSo) {
+  ASSERT_NO_FATAL_FAILURE(openWithF3());
+  press("pauseButton");
+  ticks(3);
+  const int samples = plot().recorded().size();
+  physik::Energies beyond = physik::computeEnergies(sim());
+  beyond.kinetic = beyond.total = std::numeric_limits<float>::infinity();
+  plot().followStep(sim().stepCount + 1, beyond);
+  plot().refresh();
+  EXPECT_EQ(plot().recorded().size(), samples);
+  const QString text = plot().readout()->text();
+  EXPECT_TRUE(text.contains(QStringLiteral("the energies at step %1 are beyond "
+                                           "the range of a float: not plotted")
+                                .arg(sim().stepCount + 1)))
+      << text.toStdString();
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("energies.csv"));
+  ASSERT_TRUE(plot().exportCsv(path));
+  std::ifstream in(path.toStdString());
+  const std::string csv((std::istreambuf_iterator<char>(in)),
+                        std::istreambuf_iterator<char>());
+  EXPECT_EQ(csv.find("inf"), std::string::npos);
+
+  plot().followStep(sim().stepCount, physik::computeEnergies(sim()));
+  plot().refresh();
+  EXPECT_FALSE(plot().readout()->text().contains(QStringLiteral("beyond")));
 }
 
 } // namespace

@@ -184,3 +184,22 @@ def test_pins_and_the_pull_read_back_and_undo():
     assert run.pull is None and run.step_count == 0
     assert run.undo()  # the pin
     assert not run.pinned.any()
+
+
+def test_energies_beyond_a_float_are_no_row(tmp_path):
+    import json
+    state = tmp_path / "far.json"
+    springshell.Run().save(str(state))
+    text = json.loads(state.read_text())
+    text["particles"][0]["velocity"] = [3e38, 0, 0]
+    state.write_text(json.dumps(text))
+    run = springshell.Run.open(str(state))
+    energies = tmp_path / "e.csv"
+    with pytest.raises(ValueError, match="the energies at step 0 are beyond "
+                       "the range of a float"):
+        run.start_energies(str(energies))
+    with pytest.raises(ValueError, match="at step 0"):
+        run.record_energies()
+    run.stop_energies()
+    assert energies.read_text() == (
+        "time_s,step,kinetic,spring,pair,total,attraction,repulsion\n")

@@ -441,12 +441,12 @@ TEST_F(RunTest, RecordersThatCannotOpenTheirFileSaySo) {
   const std::string file = path("no-such-folder/out");
   EXPECT_NE(run.startTrajectory(file), "");
   EXPECT_FALSE(run.recordingTrajectory());
-  EXPECT_EQ(run.startEnergies(file),
+  EXPECT_EQ(run.startEnergies(file).message,
             file + ": cannot create it: No such file or directory");
   EXPECT_FALSE(run.recordingEnergies());
   // Not recording, nothing is written and nothing fails.
   EXPECT_EQ(run.recordFrame(), "");
-  EXPECT_EQ(run.recordEnergies(), "");
+  EXPECT_EQ(run.recordEnergies().message, "");
 }
 
 } // namespace
