@@ -136,7 +136,8 @@ std::vector<run::ScriptedPull> pullValues(const QCommandLineParser &parser) {
     if (!read)
       throw BadUsage{"--pull takes I:X,Y,Z:FROM:TO (as 7:0,0,150:1:400: "
                      "particle 7 pulled toward the point 0,0,150 from step "
-                     "1 to step 400), not " +
+                     "1 to step 400), I from 1 to " +
+                     std::to_string(physik::maxParticles) + ", not " +
                      files::quote(text)};
     pull.particle = static_cast<std::int32_t>(particle);
     pulls.push_back(pull);

@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "--pull takes"},
         BadOptions{"PullOfParticleZero",
                    {"--headless", "--steps", "5", "--pull", "0:0,0,1:1:4"},
-                   "--pull takes"},
+                   "step 400), I from 1 to 1000, not \"0:0,0,1:1:4\""},
         BadOptions{"PullWithTrailingText",
                    {"--headless", "--steps", "5", "--pull", "7:0,0,1:1:4x"},
                    "--pull takes"},
