@@ -2,6 +2,7 @@
 
 #include "display/frame_readback.h"
 #include "files/atomic_write.h"
+#include "window/busy_cursor.h"
 #include "window/view_picture.h"
 
 #include <QBuffer>
@@ -124,7 +125,9 @@ bool FileActions::saveTo(const QString &path) {
 // The name as bytes, as the system names the file: a name from the command
 // line need not be valid text.
 bool FileActions::saveToPath(const std::string &path) {
-  const std::string error = run_.save(path, views_.settings());
+  const files::ViewSettings views = views_.settings();
+  const std::string error =
+      underBusyCursor([&] { return run_.save(path, views); });
   if (!error.empty()) {
     tell(error);
     return false;
@@ -134,7 +137,9 @@ bool FileActions::saveToPath(const std::string &path) {
 }
 
 bool FileActions::openFrom(const QString &path) {
-  if (const std::string error = run_.open(toLocal(path)); !error.empty()) {
+  if (const std::string error =
+          underBusyCursor([&] { return run_.open(toLocal(path)); });
+      !error.empty()) {
     tell(error);
     return false;
   }
@@ -194,12 +199,14 @@ bool FileActions::writeScreenshot(const QString &path) {
     tell(toLocal(path) + ": there is no frame on show to save");
     return false;
   }
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  const std::string error = files::writeFileAtomically(
-      toLocal(path), std::string_view(png.constData(), png.size()));
+  const std::string error = underBusyCursor([&] {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return files::writeFileAtomically(
+        toLocal(path), std::string_view(png.constData(), png.size()));
+  });
   if (!error.empty()) {
     tell(error);
     return false;

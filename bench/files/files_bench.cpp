@@ -1,7 +1,7 @@
 // Saving and opening a full state of 1000 particles (2843 springs and 2476
-// triangles), and the headless run's steps per second against the bare
-// step on the same state: the run's loop, its kicks and its per-step
-// outputs should cost next to nothing on top of the step.
+// triangles), opening the worst files, and the headless run's steps per second
+// against the bare step on the same state: the run's loop, its kicks and its
+// per-step outputs should cost next to nothing on top of the step.
 #include "bench/support/full_table.h"
 #include "files/state_file.h"
 #include "files/view_settings.h"
@@ -62,6 +62,52 @@ void BM_OpenFullStateFile(benchmark::State &bench) {
   std::remove(path.c_str());
 }
 
+// The worst files a run is opened from, as the window opens them (on its
+// own thread, under a busy cursor): range(0) 0 the full state padded with
+// spaces to the largest file the loader reads, 1 a million empty particles,
+// 2 an object of 100 000 unknown fields, 3 the largest file of one string.
+std::string hostileText(std::int64_t kind) {
+  switch (kind) {
+  case 0: {
+    std::string text =
+        files::stateFileText(*benchsupport::fullTable(), someViews());
+    text.insert(text.size() - 2, files::largestStateFile - 1 - text.size(),
+                ' ');
+    return text;
+  }
+  case 1: {
+    std::string text = R"({"format":"springshell-state","particles":[{})";
+    for (int k = 1; k < 1000000; ++k)
+      text += ",{}";
+    return text + "]}";
+  }
+  case 2: {
+    std::string text = R"({"format":"springshell-state")";
+    for (int k = 0; k < 100000; ++k)
+      text += ",\"k" + std::to_string(k) + "\":1";
+    return text + "}";
+  }
+  default:
+    return R"({"format":")" + std::string(files::largestStateFile - 20, 'x') +
+           "\"}";
+  }
+}
+
+void BM_OpenHostileStateFile(benchmark::State &bench) {
+  const std::string path = scratchPath("hostile.json");
+  {
+    const std::string text = hostileText(bench.range(0));
+    std::FILE *file = std::fopen(path.c_str(), "wb");
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fclose(file);
+  }
+  physik::NoMessages messages;
+  run::Run run(messages);
+  for (auto _ : bench)
+    benchmark::DoNotOptimize(run.open(path).size());
+  std::remove(path.c_str());
+}
+
 enum class Loop { bareStep, headlessRun, headlessRunWithTrajectory };
 
 // range(0): 0 the start-up assembly, 1 the full table; range(1): the loop.
@@ -109,6 +155,10 @@ void BM_Steps(benchmark::State &bench) {
 BENCHMARK(BM_SaveFullStateText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveFullStateFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenFullStateFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenHostileStateFile)
+    ->DenseRange(0, 3)
+    ->ArgName("kind")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Steps)
     ->ArgsProduct({{0, 1}, {0, 1, 2}})
     ->ArgNames({"full", "loop"})

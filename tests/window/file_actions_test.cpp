@@ -13,6 +13,7 @@
 #include "tests/support/scratch_folder.h"
 #include "tests/support/step_range.h"
 #include "tests/window/form_fixture.h"
+#include "window/busy_cursor.h"
 #include "window/file_actions.h"
 #include "window/gl_view.h"
 #include "window/view_picture.h"
@@ -23,8 +24,14 @@
 #include <QPushButton>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <initializer_list>
+#include <optional>
 #include <random>
 #include <sstream>
+#include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -125,6 +132,42 @@ TEST_F(FileActionsTest, FailedSaveIsToldAndKeepsTheFileName) {
   EXPECT_NE(messages.shown[0].find("/no/such/folder/run.json"),
             std::string::npos);
   EXPECT_EQ(actions().currentFile(), QString::fromStdString(good));
+}
+
+// Opening, saving and a screenshot's write show the wait cursor while the
+// window's thread does them, and give the cursor back on every way out:
+// done, failed (before the message is shown), or thrown.
+TEST_F(FileActionsTest, FileWorkShowsTheWaitCursorAndGivesItBack) {
+  const auto cursorShape = [] {
+    const QCursor *cursor = QApplication::overrideCursor();
+    return cursor == nullptr ? std::optional<Qt::CursorShape>()
+                             : cursor->shape();
+  };
+  EXPECT_EQ(underBusyCursor(cursorShape), Qt::WaitCursor);
+  EXPECT_EQ(cursorShape(), std::nullopt);
+  EXPECT_THROW(underBusyCursor([]() -> int { throw std::runtime_error(""); }),
+               std::runtime_error);
+  EXPECT_EQ(cursorShape(), std::nullopt);
+
+  const std::string good = savedBusyRun("window_busy.json");
+  const std::string bad = scratchFolder() + "window_busy_bad.json";
+  std::ofstream(bad) << "{";
+  const QString missing = QStringLiteral("/no/such/folder/run.png");
+  for (const auto &[name, work] :
+       std::initializer_list<std::pair<const char *, std::function<bool()>>>{
+           {"open",
+            [&] { return actions().openFrom(QString::fromStdString(good)); }},
+           {"bad open",
+            [&] { return actions().openFrom(QString::fromStdString(bad)); }},
+           {"save",
+            [&] { return actions().saveTo(QString::fromStdString(good)); }},
+           {"failed save", [&] { return actions().saveTo(missing); }},
+           {"failed screenshot",
+            [&] { return actions().writeScreenshot(missing); }}}) {
+    work();
+    EXPECT_EQ(cursorShape(), std::nullopt) << name;
+  }
+  EXPECT_EQ(messages.shown.size(), 3u);
 }
 
 class BadFileInTheWindow
