@@ -99,6 +99,10 @@ bool takesClients(const std::string &name) {
 } // namespace
 
 OwnDisplay::OwnDisplay() {
+  std::string folder =
+      std::filesystem::temp_directory_path() / "springshell-settings-XXXXXX";
+  if (::mkdtemp(folder.data()) != nullptr)
+    settings_ = folder;
   // Servers that other tests start at the same moment may contend for a
   // number; one that does not take clients is replaced.
   for (int attempt = 0; attempt < 5; ++attempt) {
@@ -112,7 +116,12 @@ OwnDisplay::OwnDisplay() {
   }
 }
 
-OwnDisplay::~OwnDisplay() { endProcess(server_); }
+OwnDisplay::~OwnDisplay() {
+  endProcess(server_);
+  std::error_code ignored;
+  if (!settings_.empty())
+    std::filesystem::remove_all(settings_, ignored);
+}
 
 std::string OwnDisplay::xdotool(const std::string &arguments) const {
   return output("DISPLAY=" + name_ + " xdotool " + arguments + " 2>/dev/null");
@@ -222,6 +231,7 @@ ProgramWindow::ProgramWindow(const OwnDisplay &display,
   program_ = ::fork();
   if (program_ == 0) {
     ::setenv("DISPLAY", display.name().c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", display.settingsFolder().c_str(), 1);
     std::vector<char *> argv;
     std::string program = SPRINGSHELL_PROGRAM;
     argv.push_back(program.data());
@@ -289,11 +299,8 @@ void ProgramWindow::press(const std::string &keys) const {
   display_.xdotool("key --delay 30 " + keys);
 }
 
-bool ProgramWindow::answerFileDialog(const std::string &title,
-                                     const std::string &path) const {
+std::string ProgramWindow::focusedDialog(const std::string &title) const {
   std::string dialog;
-  // Shown and holding the keyboard focus, so that every key below reaches
-  // it.
   if (!waitFor([&] {
         dialog = findWindow(title);
         if (dialog.empty())
@@ -301,6 +308,24 @@ bool ProgramWindow::answerFileDialog(const std::string &title,
         display_.xdotool("windowfocus --sync " + dialog);
         return display_.xdotool("getwindowfocus") == dialog;
       }))
+    return {};
+  return dialog;
+}
+
+bool ProgramWindow::answerDialog(const std::string &title,
+                                 const std::string &keys) const {
+  // Holding the keyboard focus, so that every key reaches it.
+  if (focusedDialog(title).empty())
+    return false;
+  display_.xdotool("key --delay 30 " + keys);
+  return waitFor([&] { return findWindow(title).empty(); });
+}
+
+bool ProgramWindow::answerFileDialog(const std::string &title,
+                                     const std::string &path) const {
+  // Shown and holding the keyboard focus, so that every key below reaches
+  // it.
+  if (focusedDialog(title).empty())
     return false;
   // Return only once the name box holds exactly the path. The dialog copies
   // the box to the clipboard after the typing, so the copy read back shows

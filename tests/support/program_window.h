@@ -10,7 +10,10 @@
 
 namespace testsupport {
 
-// An Xvfb of its own, on a display number the server picks itself.
+// An Xvfb of its own, on a display number the server picks itself, with a
+// user's settings folder of its own: what a program started on it keeps for
+// its next start (XDG_CONFIG_HOME) is not the developer's, nor another
+// test's.
 class OwnDisplay {
 public:
   OwnDisplay();
@@ -20,12 +23,15 @@ public:
 
   // ":N", or empty when no server could be started.
   const std::string &name() const { return name_; }
+  // The settings folder of the programs started on this display.
+  const std::string &settingsFolder() const { return settings_; }
   // Runs xdotool with these arguments on this display; its output.
   std::string xdotool(const std::string &arguments) const;
 
 private:
   pid_t server_ = -1;
   std::string name_;
+  std::string settings_;
 };
 
 // Polls `done` until it holds or a generous bound passes (a program that
@@ -54,6 +60,10 @@ public:
   // these never came.
   bool answerFileDialog(const std::string &title,
                         const std::string &path) const;
+  // Waits for a window whose title holds `title` (a dialog) to take the
+  // keyboard focus, presses the keys there and waits for it to close; false
+  // when either never came.
+  bool answerDialog(const std::string &title, const std::string &keys) const;
   // F12 and its dialog; waits until the file exists. False when it did not
   // come.
   bool screenshot(const std::string &path) const;
@@ -69,6 +79,9 @@ private:
   // The first visible window of the program whose title holds `title`.
   std::string findWindow(const std::string &title) const;
   void waitUntilTakingKeys() const;
+  // Waits for the window whose title holds `title` to be shown and to hold
+  // the keyboard focus; its id, or empty when it never did.
+  std::string focusedDialog(const std::string &title) const;
 
   const OwnDisplay &display_;
   pid_t program_ = -1;

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -53,10 +54,17 @@ struct PictureCase {
   // The headless run that saves the state the window then opens; empty:
   // the window starts with no arguments, as the headless run of no steps.
   std::string run;
+  // Pressed in the window before its screenshot (a palette's P).
+  std::string keys{};
+  // The window grown until its view is 1920 × 1080, the headless picture
+  // of that size.
+  bool large = false;
 };
 
 void PrintTo(const PictureCase &c, std::ostream *out) {
-  *out << c.name << " (" << (c.run.empty() ? "no run" : c.run) << ")";
+  *out << c.name << " (" << (c.run.empty() ? "no run" : c.run)
+       << (c.keys.empty() ? "" : ", keys " + c.keys)
+       << (c.large ? ", 1920x1080" : "") << ")";
 }
 
 class HeadlessPicture : public testing::TestWithParam<PictureCase> {};
@@ -66,24 +74,36 @@ class HeadlessPicture : public testing::TestWithParam<PictureCase> {};
 TEST_P(HeadlessPicture, IsTheWindowsScreenshot) {
   OwnDisplay display;
   ASSERT_FALSE(display.name().empty());
-  const std::string name = GetParam().name;
+  const PictureCase &c = GetParam();
+  const std::string name = c.name;
   const std::string state = folder() + name + ".json",
                     headless = folder() + name + "-headless.png",
                     shown = folder() + name + "-window.png";
+  const std::string size = c.large ? " --size 1920x1080" : "";
   std::vector<std::string> arguments;
-  if (GetParam().run.empty()) {
-    ASSERT_EQ(runHeadless("--steps 0 --screenshot " + headless), 0);
+  if (c.run.empty()) {
+    ASSERT_EQ(runHeadless("--steps 0 --screenshot " + headless + size), 0);
   } else {
-    ASSERT_EQ(runHeadless(GetParam().run + " --save " + state +
-                          " --screenshot " + headless),
+    ASSERT_EQ(runHeadless(c.run + " --save " + state + " --screenshot " +
+                          headless + size),
               0);
     arguments.push_back(state);
   }
   ProgramWindow program(display, arguments);
   ASSERT_FALSE(program.window().empty());
+  // The view lies 8 pixels in and 40 down, and ends 1.6 short of the right
+  // and 8 short of the bottom; its border is 2 pixels wide.
+  if (c.large)
+    display.xdotool("windowsize --sync " + program.window() + " 1934 1132");
+  if (!c.keys.empty())
+    program.press(c.keys);
   ASSERT_TRUE(program.screenshot(shown));
   EXPECT_EQ(differingPixels(headless, shown), 0);
 }
+
+// A run with three pins, holding a pull at its last step.
+const std::string pinnedAndPulled =
+    "--steps 300 --pin 5,29,32 --pull 7:-101.46,0,-49.28:1:300";
 
 INSTANTIATE_TEST_SUITE_P(
     States, HeadlessPicture,
@@ -92,26 +112,24 @@ INSTANTIATE_TEST_SUITE_P(
         PictureCase{"ModeNone", "--steps 300 --kick-every 100 --mode 0"},
         PictureCase{"ModeMarkedPairs", "--steps 300 --kick-every 100 --mode 1"},
         PictureCase{"ModeAllPairs",
-                    "--steps 300 --kick-every 100 --mode 2 --seed 7"}),
+                    "--steps 300 --kick-every 100 --mode 2 --seed 7"},
+        PictureCase{"Shell31", "--shell 3,1 --steps 300 --kick-every 100"},
+        PictureCase{"Parameters",
+                    "--steps 300 --kick-every 100 --mode 2 --set "
+                    "attraction.depth=0.3 --set spring.rest_length=40"},
+        PictureCase{"PinnedAndPulled", pinnedAndPulled},
+        PictureCase{"PinnedAndPulledViridis",
+                    pinnedAndPulled + " --palette viridis", "p"},
+        PictureCase{"Shell22Cividis",
+                    "--shell 2,2 --steps 200 --kick-every 50 --pin 3 "
+                    "--pull 9:0,0,300:1:200 --palette cividis",
+                    "p p"},
+        PictureCase{"StartUpLarge", "", "", true},
+        PictureCase{"Shell51ViridisLarge",
+                    "--shell 5,1 --steps 100 --pin 1,2 --pull "
+                    "40:0,0,400:1:100 --palette viridis",
+                    "p", true}),
     [](const auto &test) { return std::string(test.param.name); });
-
-// The same at 1920 × 1080: the window grown until its view has that size.
-TEST(HeadlessPictureLarge, IsTheWindowsScreenshotAt1920x1080) {
-  OwnDisplay display;
-  ASSERT_FALSE(display.name().empty());
-  ProgramWindow program(display, {});
-  ASSERT_FALSE(program.window().empty());
-  // The view lies 8 pixels in and 40 down, and ends 1.6 short of the right
-  // and 8 short of the bottom; its border is 2 pixels wide.
-  display.xdotool("windowsize --sync " + program.window() + " 1934 1132");
-  const std::string shown = folder() + "large-window.png",
-                    headless = folder() + "large-headless.png";
-  ASSERT_TRUE(program.screenshot(shown));
-  const testsupport::SampleRun run = testsupport::startUpRun();
-  headless::HeadlessScreenshooter shooter(1920, 1080);
-  ASSERT_EQ(shooter.writeScreenshot(*run.sim, run.view, headless), "");
-  EXPECT_EQ(differingPixels(headless, shown), 0);
-}
 
 // A run saved with Ctrl+S and opened again shows the picture it was saved
 // with: the whole projection goes into the file and back.
@@ -162,6 +180,11 @@ struct ResetCase {
   std::vector<std::string> arguments;
   // What is done before the first picture and again after the reset.
   std::string keys;
+  // Non-empty: a parameters file of this text is given with --parameters.
+  std::string parameters{};
+  // Non-empty: once at the start, N and these keys in its list make a new
+  // run of another shell.
+  std::string newShell{};
 };
 
 void PrintTo(const ResetCase &c, std::ostream *out) { *out << c.name; }
@@ -180,8 +203,17 @@ TEST_P(Reset, ReturnsToHowTheRunStarted) {
     ASSERT_EQ(runHeadless(c.run + " --save " + state), 0);
     arguments.push_back(state);
   }
+  if (!c.parameters.empty()) {
+    const std::string file = folder() + c.name + "-parameters.json";
+    std::ofstream(file) << c.parameters;
+    arguments.insert(arguments.end(), {"--parameters", file});
+  }
   ProgramWindow program(display, arguments);
   ASSERT_FALSE(program.window().empty());
+  if (!c.newShell.empty()) {
+    program.press("n");
+    ASSERT_TRUE(program.answerDialog("New run", c.newShell));
+  }
   const std::string first = folder() + c.name + "-first.png",
                     again = folder() + c.name + "-again.png";
   if (!c.keys.empty())
@@ -208,7 +240,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "",
                   {"--seed", "5", "--mode", "2"},
                   kickAndSteps(30)},
-        ResetCase{"StateFile", "--steps 200 --kick-every 50 --mode 1", {}, ""}),
+        ResetCase{"StateFile", "--steps 200 --kick-every 50 --mode 1", {}, ""},
+        ResetCase{"Shell", "", {"--shell", "3,1"}, kickAndSteps(30)},
+        ResetCase{"Parameters",
+                  "",
+                  {"--seed", "3", "--set", "attraction.depth=0.3", "--set",
+                   "spring.rest_length=40"},
+                  kickAndSteps(30),
+                  R"({"repulsion.strength": 0.4, "repulsion.onset": 9.5})"},
+        ResetCase{"PinnedAndPulledStateFile",
+                  "--steps 200 --pin 5,29,32 --pull "
+                  "7:-101.46,0,-49.28:1:200 --set attraction.depth=0.3",
+                  {},
+                  kickAndSteps(10)}),
     [](const auto &test) { return std::string(test.param.name); });
 
 // A kick taken back by Ctrl+Z is gone, whatever comes next: single steps
