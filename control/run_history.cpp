@@ -237,6 +237,11 @@ bool RunHistory::forward(Entry kind, physik::SimulationState &state,
   const int kept = kind == Entry::step ? stepCount_ : actionCount_;
   if (applied == kept)
     return false;
+  // An action just ahead was undone, not stepped back over: a step
+  // forward does not bring it back (only a redo does), so there is no next
+  // step to redo.
+  if (kind == Entry::step && entryAt(cursor_) == Entry::action)
+    return false;
   const int target = applied + 1;
   while (applied < target)
     redoEntry(state, window);

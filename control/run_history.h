@@ -12,6 +12,8 @@
 // - Step back undoes the newest step, with the actions after it.
 // - Step forward redoes the next step, with the actions that follow it;
 //   without one there is nothing to redo, and the caller takes a new step.
+//   An undone action just ahead is no next step either: what an undo took
+//   back only a redo brings back.
 // - Undo goes back to just before the newest action (the steps after it go
 //   back with it); redo puts that action back with the steps that followed.
 // - Recording a new step or action drops everything ahead.

@@ -271,6 +271,28 @@ TEST(HistoryLimits, TheNewestStepsAndActionsAreKept) {
   EXPECT_LE(history.heldBytes(), held + 5 * 64 * 1024);
 }
 
+// What an undo took back only a redo brings back: after it a step forward
+// has no next step to redo, also when steps followed the action; a step
+// back over the same action does bring it back with its step.
+TEST_F(HistoryTest, AStepForwardAfterAnUndoLeavesTheActionUndone) {
+  run(10);
+  const auto before = stateBits(*state);
+  removeParticle(30);
+  run(5);
+  ASSERT_TRUE(history.undo(*state, window));
+  ASSERT_EQ(stateBits(*state), before);
+  EXPECT_FALSE(history.stepForward(*state, window));
+  EXPECT_EQ(stateBits(*state), before);
+  ASSERT_TRUE(history.redo(*state, window));
+  EXPECT_EQ(state->particleCount, 91);
+
+  for (int n = 0; n < 6; ++n)
+    ASSERT_TRUE(history.stepBack(*state, window));
+  ASSERT_EQ(state->particleCount, 92);
+  ASSERT_TRUE(history.stepForward(*state, window));
+  EXPECT_EQ(state->particleCount, 91);
+}
+
 TEST(HistoryLimits, AnOldActionStaysUndoableAfterItsStepsAreGone) {
   auto state = controltest::startUp();
   control::RunHistory history({.steps = 20, .actions = 8, .kicks = 4});

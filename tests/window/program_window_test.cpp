@@ -255,9 +255,21 @@ INSTANTIATE_TEST_SUITE_P(
                   kickAndSteps(10)}),
     [](const auto &test) { return std::string(test.param.name); });
 
-// A kick taken back by Ctrl+Z is gone, whatever comes next: single steps
-// give the picture of the same steps without a kick.
-TEST(UndoOfAKick, IsGoneForTheNextSingleSteps) {
+// A kick taken back by Ctrl+Z is gone, whatever comes next, also when steps
+// followed it: single steps give the picture of the same steps without a
+// kick.
+struct KeysCase {
+  const char *name;
+  std::string keys;
+};
+
+void PrintTo(const KeysCase &c, std::ostream *out) {
+  *out << c.name << " (" << c.keys << ")";
+}
+
+class UndoOfAKick : public testing::TestWithParam<KeysCase> {};
+
+TEST_P(UndoOfAKick, IsGoneForTheNextSingleSteps) {
   OwnDisplay display;
   ASSERT_FALSE(display.name().empty());
   const std::string plain = folder() + "undone-kick-plain.png",
@@ -271,10 +283,17 @@ TEST(UndoOfAKick, IsGoneForTheNextSingleSteps) {
   ASSERT_GT(differingPixels(plain, kicked), 0);
   ProgramWindow program(display, {});
   ASSERT_FALSE(program.window().empty());
-  program.press("t ctrl+z Right Right Right Right Right");
+  program.press(GetParam().keys + " ctrl+z Right Right Right Right Right");
   ASSERT_TRUE(program.screenshot(shown));
   EXPECT_EQ(differingPixels(plain, shown), 0);
 }
+
+// The kick alone, and the kick with the steps it kicked.
+INSTANTIATE_TEST_SUITE_P(
+    KeysBeforeTheUndo, UndoOfAKick,
+    testing::Values(KeysCase{"KickPending", "t"},
+                    KeysCase{"KickAndTheStepsItKicked", "t Right Right"}),
+    [](const auto &test) { return std::string(test.param.name); });
 
 // A stop signal while the window records: the trajectory is closed on a
 // whole frame, and the program ends as the signal ends it.
