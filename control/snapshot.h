@@ -14,12 +14,15 @@
 namespace control {
 
 // Numbers the window keeps beside the state that an undo must give back with
-// it: the selected particle, the particle under the pointer, and the mode the
-// attraction button's caption shows (-1 while it still shows none).
+// it: the selected particle, the particle under the pointer, the mode the
+// attraction button's caption shows (-1 while it still shows none), and the
+// start a reset goes back to (0: the run's own; k: the k-th new run made
+// from a shell size since, see run::Run::newShellRun).
 struct WindowNumbers {
   std::int32_t selectedParticle = 0;
   std::int32_t pickedName = 0;
   std::int32_t attractionCaption = -1;
+  std::int32_t resetStart = 0;
   bool operator==(const WindowNumbers &) const = default;
 };
 

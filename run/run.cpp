@@ -78,7 +78,9 @@ void Run::replaceState(std::unique_ptr<physik::SimulationState> sim) {
   // Another run: nothing of the old one to step back or undo to, and the
   // held numbers name nothing in it.
   history_.clear();
-  numbers_ = {0, 0, static_cast<std::int32_t>(sim_->attractionMode)};
+  numbers_ = {.attractionCaption =
+                  static_cast<std::int32_t>(sim_->attractionMode)};
+  shellStarts_.clear();
   changed();
 }
 
@@ -136,6 +138,15 @@ bool Run::redo() {
 }
 
 void Run::reset() {
+  if (numbers_.resetStart > 0) {
+    // The new run's start becomes the run's own: the history that could
+    // give an earlier start back goes now.
+    const ShellStart start = shellStarts_[std::size_t(numbers_.resetStart - 1)];
+    sim_->laws = start.laws;
+    putShellInPlace(*sim_, start.size, numbers_);
+    control::takeSnapshot(*sim_, numbers_, startUpState_);
+    shellStarts_.clear();
+  }
   control::restoreSnapshot(startUpState_, *sim_, numbers_);
   sim_->paused = true;
   history_.clear();
@@ -232,6 +243,10 @@ bool Run::newShellRun(physik::ShellSize size) {
   recordAction(true);
   putShellInPlace(*sim_, size, numbers_);
   views_.cameraFrame = homeCameraFrame(*sim_);
+  // A reset goes back to this start while the new run is on show; an undo
+  // of it gives the earlier start back with the earlier run.
+  shellStarts_.push_back({size, sim_->laws});
+  numbers_.resetStart = static_cast<std::int32_t>(shellStarts_.size());
   return true;
 }
 

@@ -37,6 +37,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace run {
 
@@ -108,7 +109,9 @@ public:
   // Back to just before the newest action, or forward through it again.
   bool undo();
   bool redo();
-  // The start-up state again, paused, with the history cleared.
+  // The start-up state again, paused, with the history cleared: the start
+  // the run was begun or opened with, or, while a new run made from a shell
+  // size is on show, that shell as it was built then.
   void reset();
   void togglePause();
 
@@ -232,6 +235,14 @@ private:
   control::RunHistory history_;
   control::WindowNumbers numbers_;
   control::Snapshot startUpState_;
+  // The starts of the new runs made from a shell size since the run's own
+  // start; numbers_.resetStart names the one on show. Each is what such a
+  // run starts from: the shell as built, with the laws it was made with.
+  struct ShellStart {
+    physik::ShellSize size;
+    physik::ForceLaws laws;
+  };
+  std::vector<ShellStart> shellStarts_;
   files::ViewSettings views_;
   std::string currentFile_;
   files::TrajectoryWriter trajectory_;

@@ -11,7 +11,9 @@ std::span<const KeyCommand> keyCommands() {
       {"Left", "one step back (paused)", &F::stepBack},
       {"Ctrl+Z", "undo", &F::undo},
       {"Ctrl+Shift+Z", "redo", &F::redo},
-      {"Ctrl+R", "reset to how the run started (file, or seed and mode)",
+      {"Ctrl+R",
+       "reset to how the run started (file or shell, seed, mode, parameters; "
+       "after N, its shell)",
        &F::reset},
       {"Home", "start-up view", &F::homeView},
       {"N", "new run from a shell size", &F::chooseShell},

@@ -328,7 +328,8 @@ TEST_F(RunTest, NewShellRunIsTheShellAStartBuildsAndAFittingSizeOnly) {
   EXPECT_EQ(stateBits(run.state()), before);
   ASSERT_TRUE(run.newShellRun({1, 4}));
   EXPECT_EQ(stateBits(run.state()), stateBits(*run::shellState({1, 4})));
-  EXPECT_EQ(run.numbers(), control::WindowNumbers{});
+  // The held numbers name nothing; a reset goes back to this run's start.
+  EXPECT_EQ(run.numbers(), (control::WindowNumbers{.resetStart = 1}));
   EXPECT_EQ(run.views().cameraFrame, run::homeCameraFrame(run.state()));
   ASSERT_TRUE(run.undo());
   EXPECT_EQ(stateBits(run.state()), before);
@@ -350,6 +351,54 @@ TEST_F(RunTest, NewShellRunKeepsTheParameters) {
   EXPECT_EQ(stateBits(run.state()), before);
   ASSERT_TRUE(run.undo());
   EXPECT_EQ(run.state().laws.wrapPeriod, 500.0f);
+}
+
+// A new run made from a shell size is what a reset goes back to, with the
+// parameters it was made with; undone, the run before it comes back with
+// its own start, and redone, the new one's again.
+TEST_F(RunTest, ResetAfterANewShellRunGoesBackToThatShell) {
+  physik::ForceLaws wider = run.state().laws;
+  wider.wrapPeriod = 1000;
+  run::StartOptions options;
+  options.seed = 17;
+  const auto started = [&] {
+    run::Run other(messages);
+    other.start(options);
+    return stateBits(other.state());
+  }();
+  // Started with the seed, a parameter set, steps and a new run.
+  const auto newShellRun = [&](run::Run &r) {
+    ASSERT_EQ(r.start(options), "");
+    ASSERT_EQ(r.setLaws(wider), "");
+    for (int k = 0; k < 5; ++k)
+      r.step();
+    ASSERT_TRUE(r.newShellRun({2, 1}));
+  };
+  ASSERT_NO_FATAL_FAILURE(newShellRun(run));
+  const auto built = stateBits(run.state());
+  run.kick();
+  ASSERT_NO_FATAL_FAILURE(steps(10));
+  run.reset();
+  EXPECT_EQ(stateBits(run.state()), built);
+  EXPECT_EQ(run.state().laws.wrapPeriod, 1000.0f);
+  EXPECT_FALSE(run.undo());
+  // Reset again: the same start, now the run's own.
+  ASSERT_NO_FATAL_FAILURE(steps(3));
+  run.reset();
+  EXPECT_EQ(stateBits(run.state()), built);
+
+  for (const bool redone : {true, false}) {
+    run::Run other(messages);
+    ASSERT_NO_FATAL_FAILURE(newShellRun(other));
+    for (int k = 0; k < 4; ++k)
+      other.step();
+    ASSERT_TRUE(other.undo());
+    if (redone) {
+      ASSERT_TRUE(other.redo());
+    }
+    other.reset();
+    EXPECT_EQ(stateBits(other.state()), redone ? built : started) << redone;
+  }
 }
 
 // The seed and the mode of a start apply to the start-up assembly, and a

@@ -252,7 +252,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "--steps 200 --pin 5,29,32 --pull "
                   "7:-101.46,0,-49.28:1:200 --set attraction.depth=0.3",
                   {},
-                  kickAndSteps(10)}),
+                  kickAndSteps(10)},
+        ResetCase{"NewShellRun", "", {}, kickAndSteps(30), "", "Down Return"}),
     [](const auto &test) { return std::string(test.param.name); });
 
 // A kick taken back by Ctrl+Z is gone, whatever comes next, also when steps
