@@ -43,6 +43,7 @@ std::string TrajectoryWriter::open(const std::string &path) {
   writeFailed_ = false;
   frames_ = 0;
   oldestKept_ = 0;
+  stretchStart_ = 0;
   end_ = 0;
   fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd_ < 0)
@@ -151,20 +152,21 @@ bool TrajectoryWriter::writeFrame(const physik::SimulationState &sim) {
 }
 
 std::int64_t TrajectoryWriter::lastStep() const {
-  return frames_ == 0 ? -1 : places_[(frames_ - 1) % keptFrames].step;
+  return frames_ == stretchStart_ ? -1
+                                  : places_[(frames_ - 1) % keptFrames].step;
 }
 
 bool TrajectoryWriter::dropFramesAfter(std::int64_t stepCount) {
   if (fd_ < 0 || writeFailed_)
     return false;
   std::size_t kept = frames_;
-  while (kept > oldestKept_ &&
-         places_[(kept - 1) % keptFrames].step > stepCount)
+  const std::size_t first = std::max(oldestKept_, stretchStart_);
+  while (kept > first && places_[(kept - 1) % keptFrames].step > stepCount)
     --kept;
   if (kept == frames_)
     return true;
   // Frames before the oldest known place would have to go too.
-  if (kept == oldestKept_ && oldestKept_ > 0)
+  if (kept == oldestKept_ && oldestKept_ > stretchStart_)
     return false;
   const std::int64_t cut = places_[kept % keptFrames].start;
   if (::ftruncate(fd_, static_cast<off_t>(cut)) != 0 ||

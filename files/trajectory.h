@@ -41,12 +41,15 @@ public:
   bool writeFrame(const physik::SimulationState &sim);
   // Flushes and closes; returns an empty string or what went wrong.
   std::string close();
-  // The step of the last frame in the file; -1 when it has none.
+  // The step of the last frame of the stretch; -1 when it has none.
   std::int64_t lastStep() const;
-  // The run went back to `stepCount`: the frames of later steps are cut
-  // off the end of the file. The places of the last keptFrames frames are
-  // known; false (nothing cut) when an older frame would have to go, or the
-  // cut failed (the file is then closed and error() says why).
+  // Another run follows in the same file: the frames so far are a stretch
+  // of their own, which going back in the next run leaves as it is.
+  void beginStretch() { stretchStart_ = frames_; }
+  // The run went back to `stepCount`: the stretch's frames of later steps
+  // are cut off the end of the file. The places of the last keptFrames
+  // frames are known; false (nothing cut) when an older frame would have to
+  // go, or the cut failed (the file is then closed and error() says why).
   bool dropFramesAfter(std::int64_t stepCount);
   static constexpr std::size_t keptFrames = 4096;
   const std::string &error() const { return error_; }
@@ -79,6 +82,8 @@ private:
   std::array<FramePlace, keptFrames> places_{};
   std::size_t frames_ = 0;
   std::size_t oldestKept_ = 0;
+  // The first frame of the stretch.
+  std::size_t stretchStart_ = 0;
   std::int64_t end_ = 0;
 };
 

@@ -81,6 +81,7 @@ void Run::replaceState(std::unique_ptr<physik::SimulationState> sim) {
   numbers_ = {.attractionCaption =
                   static_cast<std::int32_t>(sim_->attractionMode)};
   shellStarts_.clear();
+  ++runsOpened_;
   changed();
 }
 
@@ -138,16 +139,14 @@ bool Run::redo() {
 }
 
 void Run::reset() {
-  if (numbers_.resetStart > 0) {
-    // The new run's start becomes the run's own: the history that could
-    // give an earlier start back goes now.
-    const ShellStart start = shellStarts_[std::size_t(numbers_.resetStart - 1)];
+  if (const std::int32_t shellRun = numbers_.resetStart; shellRun > 0) {
+    const ShellStart &start = shellStarts_[std::size_t(shellRun - 1)];
     sim_->laws = start.laws;
     putShellInPlace(*sim_, start.size, numbers_);
-    control::takeSnapshot(*sim_, numbers_, startUpState_);
-    shellStarts_.clear();
+    numbers_.resetStart = shellRun;
+  } else {
+    control::restoreSnapshot(startUpState_, *sim_, numbers_);
   }
-  control::restoreSnapshot(startUpState_, *sim_, numbers_);
   sim_->paused = true;
   history_.clear();
   changed();
@@ -341,11 +340,22 @@ std::string Run::startTrajectory(const std::string &path) {
            "it";
   if (std::string error = trajectory_.open(path); !error.empty())
     return error;
+  trajectoryRun_ = runOnShow();
   return trajectory_.writeFrame(*sim_) ? std::string() : trajectory_.error();
 }
 
+void Run::followRunOnShow() {
+  if (runOnShow() == trajectoryRun_)
+    return;
+  trajectory_.beginStretch();
+  trajectoryRun_ = runOnShow();
+}
+
 std::string Run::recordFrame() {
-  if (!trajectory_.isOpen() || sim_->stepCount == trajectory_.lastStep())
+  if (!trajectory_.isOpen())
+    return {};
+  followRunOnShow();
+  if (sim_->stepCount == trajectory_.lastStep())
     return {};
   return trajectory_.writeFrame(*sim_) ? std::string() : trajectory_.error();
 }
@@ -353,6 +363,7 @@ std::string Run::recordFrame() {
 std::string Run::followHistory() {
   if (!trajectory_.isOpen())
     return {};
+  followRunOnShow();
   if (!trajectory_.dropFramesAfter(sim_->stepCount))
     // Kept open only when the frames were too old to find.
     return trajectory_.isOpen()

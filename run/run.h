@@ -83,6 +83,15 @@ public:
   }
   // Counts up with every change of the state.
   std::uint64_t revision() const { return revision_; }
+  // Which run is on show: changes when another run takes the running one's
+  // place (a file opened, a new run from a shell size, or an undo or redo
+  // across one), and is the same again when the history gives a run back.
+  struct RunOnShow {
+    std::uint64_t opened = 0;
+    std::int32_t shellRun = 0;
+    bool operator==(const RunOnShow &) const = default;
+  };
+  RunOnShow runOnShow() const { return {runsOpened_, numbers_.resetStart}; }
 
   // ---- Where the run starts
 
@@ -195,7 +204,10 @@ public:
   std::string recordFrame();
   // After the history put another state back (step back or forward, undo,
   // redo, reset): the frames after its step are taken out again, and a step
-  // not yet in the file gets its frame.
+  // not yet in the file gets its frame. Another run on show (a file opened,
+  // a new run from a shell size, or the run before it given back) goes on
+  // in the same file from its step as a stretch of its own: the frames
+  // before stay as they are.
   std::string followHistory();
   std::string stopTrajectory();
   bool recordingTrajectory() const { return trajectory_.isOpen(); }
@@ -229,6 +241,9 @@ private:
   // changes only the pending kick, the attraction mode, marks or laws.
   void recordAction(bool whole);
   void changed() { ++revision_; }
+  // Another run on show than at the trajectory's last frame: a stretch of
+  // its own begins.
+  void followRunOnShow();
 
   physik::Messages &messages_;
   std::unique_ptr<physik::SimulationState> sim_;
@@ -243,9 +258,13 @@ private:
     physik::ForceLaws laws;
   };
   std::vector<ShellStart> shellStarts_;
+  // Counts the runs put in place of the running one by a start or a file.
+  std::uint64_t runsOpened_ = 0;
   files::ViewSettings views_;
   std::string currentFile_;
   files::TrajectoryWriter trajectory_;
+  // The run on show at the trajectory's last frame.
+  RunOnShow trajectoryRun_;
   EnergyRecorder energies_;
   std::unique_ptr<MovieRecorder> movie_;
   // Inside an action group, and whether its entry was recorded.

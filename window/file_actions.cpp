@@ -143,7 +143,8 @@ bool FileActions::openFrom(const QString &path) {
     tell(error);
     return false;
   }
-  // A recording goes on into the same file, from the opened run on.
+  // A recording goes on into the same file, from the opened run's step on;
+  // the frames before stay.
   views_.showOpened();
   markSaved();
   return true;

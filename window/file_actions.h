@@ -91,7 +91,8 @@ public:
   void recordStep();
   // After the history put another state back (step back or forward,
   // undo, redo, reset): the frames after its step are taken out again, and
-  // a step not yet in the file gets its frame.
+  // a step not yet in the file gets its frame; another run on show goes on
+  // from its step (run::Run::followHistory).
   void followHistory();
 
 private:

@@ -9,6 +9,7 @@
 #include "tests/support/sample_runs.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/state_bits.h"
+#include "tests/support/trajectory_frames.h"
 
 #include <gtest/gtest.h>
 
@@ -484,6 +485,44 @@ TEST_F(RunTest, TrajectoryRecordsAFrameOnlyAfterAStep) {
     if (const auto at = line.find(" step="); at != std::string::npos)
       steps.push_back(line.substr(at + 6, line.find(' ', at + 1) - at - 6));
   EXPECT_EQ(steps, (std::vector<std::string>{"0", "3"}));
+}
+
+// The trajectory is the timeline of the run on show: going back within a
+// run takes frames out, and another run in its place (a new run from a
+// shell size, the run before it given back by an undo, a file opened) goes
+// on as a stretch of its own from its step, the frames before left whole.
+TEST_F(RunTest, TrajectoryGoesOnAcrossAnotherRunAsAStretchOfItsOwn) {
+  using testsupport::stepFrames;
+  const std::string file = path("stretches.xyz"), saved = path("start.json");
+  ASSERT_EQ(run.save(saved), "");
+  ASSERT_EQ(run.startTrajectory(file), "");
+  const auto stepAndRecord = [&](int count) {
+    for (int k = 0; k < count; ++k) {
+      ASSERT_EQ(run.step(), physik::StepOutcome::stepped);
+      ASSERT_EQ(run.recordFrame(), "");
+    }
+  };
+  ASSERT_NO_FATAL_FAILURE(stepAndRecord(5));
+  ASSERT_TRUE(run.newShellRun({2, 0}));
+  ASSERT_EQ(run.followHistory(), "");
+  ASSERT_NO_FATAL_FAILURE(stepAndRecord(3));
+  ASSERT_TRUE(run.undo());
+  ASSERT_EQ(run.followHistory(), "");
+  ASSERT_NO_FATAL_FAILURE(stepAndRecord(1));
+  ASSERT_EQ(run.open(saved), "");
+  ASSERT_EQ(run.followHistory(), "");
+  ASSERT_NO_FATAL_FAILURE(stepAndRecord(2));
+  run.reset();
+  ASSERT_EQ(run.followHistory(), "");
+  ASSERT_NO_FATAL_FAILURE(stepAndRecord(1));
+  ASSERT_EQ(run.stopTrajectory(), "");
+
+  std::vector<testsupport::FrameHead> expected = stepFrames(92, 0, 5);
+  for (const auto &stretch :
+       {stepFrames(122, 0, 3), stepFrames(92, 5, 6), stepFrames(92, 0, 1)})
+    expected.insert(expected.end(), stretch.begin(), stretch.end());
+  EXPECT_EQ(testsupport::trajectoryFrames(testsupport::contentsOf(file)),
+            expected);
 }
 
 TEST_F(RunTest, RecordersThatCannotOpenTheirFileSaySo) {

@@ -5,6 +5,7 @@
 #include "tests/support/program_window.h"
 #include "tests/support/sample_runs.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/trajectory_frames.h"
 #include "tests/support/whole_frames.h"
 
 #include <gtest/gtest.h>
@@ -295,6 +296,32 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(KeysCase{"KickPending", "t"},
                     KeysCase{"KickAndTheStepsItKicked", "t Right Right"}),
     [](const auto &test) { return std::string(test.param.name); });
+
+// A trajectory recorded across a new run from N and the undo that gives the
+// run before back: each run's steps once and in order, each from where it
+// took over, none taken out by the other.
+TEST(TrajectoryInTheWindow, GoesOnAcrossANewRunAndItsUndo) {
+  using testsupport::stepFrames;
+  OwnDisplay display;
+  ASSERT_FALSE(display.name().empty());
+  const std::string xyz = folder() + "across-new-run.xyz";
+  ProgramWindow program(display, {});
+  ASSERT_FALSE(program.window().empty());
+  program.press("ctrl+t");
+  ASSERT_TRUE(program.answerFileDialog("Record a trajectory", xyz));
+  program.press("Right Right Right Right Right n");
+  // The shell (2, 0), next after the start-up assembly's (1, 1).
+  ASSERT_TRUE(program.answerDialog("New run", "Down Return"));
+  program.press("Right Right Right ctrl+z Right ctrl+t");
+  // Stopped: the title no longer says so.
+  ASSERT_TRUE(testsupport::waitFor(
+      [&] { return program.title().find("recording") == std::string::npos; }));
+  std::vector<testsupport::FrameHead> expected = stepFrames(92, 0, 5);
+  for (const auto &stretch : {stepFrames(122, 0, 3), stepFrames(92, 5, 6)})
+    expected.insert(expected.end(), stretch.begin(), stretch.end());
+  EXPECT_EQ(testsupport::trajectoryFrames(testsupport::contentsOf(xyz)),
+            expected);
+}
 
 // A stop signal while the window records: the trajectory is closed on a
 // whole frame, and the program ends as the signal ends it.
