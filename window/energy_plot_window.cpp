@@ -267,12 +267,16 @@ void EnergyPlotWindow::exportFromDialog() {
     exportCsv(path);
 }
 
-void EnergyPlotWindow::showEvent(QShowEvent *event) {
-  // The plot records while it is shown; what it showed before is stale.
+void EnergyPlotWindow::startOver() {
   recorded_->clear();
   beyondFloatStep_ = -1;
   followed_ = true;
   changed_ = true;
+}
+
+void EnergyPlotWindow::showEvent(QShowEvent *event) {
+  // The plot records while it is shown; what it showed before is stale.
+  startOver();
   refreshTimer_->start();
   QWidget::showEvent(event);
 }

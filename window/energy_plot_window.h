@@ -49,6 +49,9 @@ public:
   // The energies of the state at `step`: recorded while shown, as follow()
   // records them.
   void followStep(std::int64_t step, const physik::Energies &energies);
+  // Drops every sample: another run is on show, whose time axis they do not
+  // belong on.
+  void startOver();
   // Whether samples are recorded now: a step need not form energies else.
   bool following() const { return isVisible(); }
   // Puts the recorded samples into the chart when they changed.

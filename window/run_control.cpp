@@ -139,7 +139,7 @@ void SimulationForm::showRestored() {
 
 void SimulationForm::drawAsAfterStep(bool buildInFlatView) {
   // The plot has its sample of the new step at once, not at the next tick.
-  energyPlot->follow(run_.state());
+  followInPlot();
   const bool threeD = threeDChosen();
   anzeigePicture->showGlView(threeD);
   if (threeD) {
@@ -260,7 +260,7 @@ void SimulationForm::toggleEnergyPlotWindow() {
   toggleShown(*energyPlot);
   // Opened, its first sample is the state now, whether the run goes on or
   // not.
-  energyPlot->follow(run_.state());
+  followInPlot();
 }
 
 void SimulationForm::toggleParametersWindow() {

@@ -37,6 +37,7 @@ void SimulationForm::showOpenedRun() {
                          view::startUpFarPlane);
   showAttractionCaption();
   parametersWindow->follow();
+  followInPlot();
 
   // Show the opened run now, also while paused: the scene's points and the
   // flat view's name the new particles from here on, for the pick as for

@@ -222,11 +222,19 @@ void SimulationForm::setFieldOfView(float degrees) {
                          glBasic::zoomFar);
 }
 
+void SimulationForm::followInPlot() {
+  if (run_.runOnShow() != plottedRun_) {
+    plottedRun_ = run_.runOnShow();
+    energyPlot->startOver();
+  }
+  energyPlot->follow(run_.state());
+}
+
 physik::StepOutcome SimulationForm::stepOnce() {
   const physik::StepOutcome outcome = run_.step();
   // The plot takes a sample of every step, not only of the tick's last.
   if (outcome == physik::StepOutcome::stepped)
-    energyPlot->follow(run_.state());
+    followInPlot();
   return reportedStep(outcome);
 }
 
@@ -329,7 +337,7 @@ void SimulationForm::tick() {
       : steps > 0   ? physik::StepOutcome::stoppedNonFinite
                     : physik::StepOutcome::paused;
   drawChosenView(outcome);
-  energyPlot->follow(run_.state());
+  followInPlot();
   parametersWindow->follow();
   pickUnderPointer();
   drawGauge();

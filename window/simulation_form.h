@@ -263,6 +263,8 @@ private:
   // builds the scene in the flat view too, so that the pick names the
   // particles of the state now shown.
   void drawAsAfterStep(bool buildInFlatView);
+  // The plot's sample of the state now; another run on show starts it over.
+  void followInPlot();
   // Lays the shown panels out again and hands them to both views.
   void refreshPanels(bool now);
   std::uint64_t framebufferState() const;
@@ -288,6 +290,8 @@ private:
   GestureFields gestures_;
   physik::Messages &messages_;
   run::Run run_;
+  // The run on show at the plot's newest sample.
+  run::Run::RunOnShow plottedRun_;
   glBasic::ViewState gl_;
   std::unique_ptr<ogl::Scene> scene_;
   std::unique_ptr<ogl::RendererMemory> renderer_;

@@ -6,10 +6,12 @@
 #include "simulation/energy.h"
 #include "tests/support/form_controls.h"
 #include "tests/support/manual_time.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/step_range.h"
 #include "tests/window/form_fixture.h"
 #include "window/energy_chart_view.h"
 #include "window/energy_plot_window.h"
+#include "window/file_actions.h"
 
 #include <QAbstractAxis>
 #include <QApplication>
@@ -199,6 +201,33 @@ TEST_F(EnergyPlotTest, FollowsTheHistoryBack) {
             physik::computeEnergies(sim()));
   form->reset();
   EXPECT_EQ(recordedSteps(), testsupport::stepsFrom(0, 0));
+}
+
+// Another run on show (a new run from a shell size, the run before it given
+// back by an undo, a file opened) starts the plot over: no sample of
+// another run stays on its time axis.
+TEST_F(EnergyPlotTest, StartsOverWithAnotherRunOnShow) {
+  ASSERT_NO_FATAL_FAILURE(openWithF3());
+  // A run at step 10 to open at the end, later than the run then on show.
+  for (int k = 0; k < 10; ++k)
+    form->stepForward();
+  const std::string saved = testsupport::scratchFolder() + "plotted-run.json";
+  ASSERT_TRUE(form->fileActions().saveTo(QString::fromStdString(saved)));
+  form->reset();
+  for (int k = 0; k < 5; ++k)
+    form->stepForward();
+  ASSERT_TRUE(form->newShellRun({2, 0}));
+  EXPECT_EQ(recordedSteps(), testsupport::stepsFrom(0, 0));
+  for (int k = 0; k < 3; ++k)
+    form->stepForward();
+  form->undo();
+  ASSERT_EQ(sim().stepCount, 5);
+  EXPECT_EQ(recordedSteps(), testsupport::stepsFrom(5, 5));
+  EXPECT_EQ(plot().recorded().newest().energies,
+            physik::computeEnergies(sim()));
+  form->stepForward();
+  ASSERT_TRUE(form->fileActions().openFrom(QString::fromStdString(saved)));
+  EXPECT_EQ(recordedSteps(), testsupport::stepsFrom(10, 10));
 }
 
 // The energy axis fits what the newest 10 s on show hold, at round tick
