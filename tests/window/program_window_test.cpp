@@ -132,18 +132,43 @@ INSTANTIATE_TEST_SUITE_P(
                     "p", true}),
     [](const auto &test) { return std::string(test.param.name); });
 
+struct ReopenedCase {
+  const char *name;
+  // The start, as the command line gives it to both the window and the
+  // headless run.
+  std::vector<std::string> arguments;
+  // xdotool commands on the display before the save (mouse gestures).
+  std::string gestures;
+};
+
+void PrintTo(const ReopenedCase &c, std::ostream *out) { *out << c.name; }
+
+class ReopenedRun : public testing::TestWithParam<ReopenedCase> {};
+
 // A run saved with Ctrl+S and opened again shows the picture it was saved
 // with: the whole projection goes into the file and back.
-TEST(ReopenedRun, ShowsThePictureItWasSavedWith) {
+TEST_P(ReopenedRun, ShowsThePictureItWasSavedWith) {
   OwnDisplay display;
   ASSERT_FALSE(display.name().empty());
-  const std::string state = folder() + "reopened.json",
-                    saved = folder() + "reopened-saved.png",
-                    opened = folder() + "reopened-opened.png";
+  const ReopenedCase &c = GetParam();
+  const std::string name = folder() + "reopened-" + c.name;
+  const std::string state = name + ".json", saved = name + "-saved.png",
+                    opened = name + "-opened.png", start = name + "-start.png";
   {
-    ProgramWindow program(display, {});
+    ProgramWindow program(display, c.arguments);
     ASSERT_FALSE(program.window().empty());
+    if (!c.gestures.empty()) {
+      display.xdotool(c.gestures + " mousemove 1919 1199");
+      std::string arguments;
+      for (const std::string &a : c.arguments)
+        arguments += " " + a;
+      ASSERT_EQ(runHeadless("--steps 0 --screenshot " + start + arguments), 0);
+    }
     ASSERT_TRUE(program.screenshot(saved));
+    // The gestures moved the camera.
+    if (!c.gestures.empty()) {
+      ASSERT_GT(differingPixels(start, saved), 0);
+    }
     program.press("ctrl+s");
     ASSERT_TRUE(program.answerFileDialog("Save the run", state));
     ASSERT_TRUE(
@@ -154,6 +179,20 @@ TEST(ReopenedRun, ShowsThePictureItWasSavedWith) {
   ASSERT_TRUE(program.screenshot(opened));
   EXPECT_EQ(differingPixels(saved, opened), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, ReopenedRun,
+    testing::Values(ReopenedCase{"StartUp", {}, ""},
+                    // A right drag orbits, a Shift + right drag zooms (the view
+                    // lies 8 pixels in and 40 down).
+                    ReopenedCase{
+                        "ShellOrbitedAndZoomed",
+                        {"--shell", "3,1"},
+                        "mousemove 300 300 mousedown 3 mousemove 330 310 "
+                        "mousemove 360 320 mouseup 3 keydown shift mousemove "
+                        "300 300 mousedown 3 mousemove 300 290 mousemove 300 "
+                        "280 mouseup 3 keyup shift"}),
+    [](const auto &test) { return std::string(test.param.name); });
 
 // The save dialogs add the suffix of their filter to a name without one.
 TEST(SaveDialogs, AddTheSuffixToANameWithoutOne) {
