@@ -33,6 +33,7 @@ void RunHistory::clear() {
   for (int k = 0; k < actionCount_; ++k)
     releaseAction(actionSlot(k));
   entryHead_ = entryCount_ = cursor_ = 0;
+  undoneAt_ = -1;
   stepHead_ = stepCount_ = stepsApplied_ = 0;
   kickHead_ = kickCount_ = kicksApplied_ = 0;
   actionHead_ = actionCount_ = actionsApplied_ = 0;
@@ -64,6 +65,7 @@ void RunHistory::dropAhead() {
   for (int k = actionsApplied_; k < actionCount_; ++k)
     releaseAction(actionSlot(k));
   entryCount_ = cursor_;
+  undoneAt_ = -1;
   stepCount_ = stepsApplied_;
   kickCount_ = kicksApplied_;
   actionCount_ = actionsApplied_;
@@ -226,6 +228,8 @@ bool RunHistory::back(Entry kind, physik::SimulationState &state,
   const int target = applied - 1;
   while (applied > target)
     undoEntry(state, window);
+  if (kind == Entry::action)
+    undoneAt_ = cursor_;
   return true;
 }
 
@@ -237,16 +241,25 @@ bool RunHistory::forward(Entry kind, physik::SimulationState &state,
   const int kept = kind == Entry::step ? stepCount_ : actionCount_;
   if (applied == kept)
     return false;
-  // An action just ahead was undone, not stepped back over: a step
-  // forward does not bring it back (only a redo does), so there is no next
-  // step to redo.
-  if (kind == Entry::step && entryAt(cursor_) == Entry::action)
-    return false;
+  // From undoneAt_ on lies what an undo took back: a step forward stops
+  // there, and only a redo goes on.
+  const int end =
+      kind == Entry::step && undoneAt_ >= 0 ? undoneAt_ : entryCount_;
+  if (kind == Entry::step) {
+    int next = cursor_;
+    while (next < end && entryAt(next) != Entry::step)
+      ++next;
+    if (next >= end)
+      return false;
+  }
   const int target = applied + 1;
   while (applied < target)
     redoEntry(state, window);
-  while (cursor_ < entryCount_ && entryAt(cursor_) != kind)
+  while (cursor_ < end && entryAt(cursor_) != kind)
     redoEntry(state, window);
+  // Redone past it: what is left ahead begins with the next undone action.
+  if (kind == Entry::action && undoneAt_ >= 0 && cursor_ > undoneAt_)
+    undoneAt_ = cursor_ < entryCount_ ? cursor_ : -1;
   return true;
 }
 

@@ -12,8 +12,9 @@
 // - Step back undoes the newest step, with the actions after it.
 // - Step forward redoes the next step, with the actions that follow it;
 //   without one there is nothing to redo, and the caller takes a new step.
-//   An undone action just ahead is no next step either: what an undo took
-//   back only a redo brings back.
+//   A step forward stops where an undo took the run back: what an undo took
+//   back (the action and the steps after it) only a redo brings back, also
+//   after steps back and forward below it.
 // - Undo goes back to just before the newest action (the steps after it go
 //   back with it); redo puts that action back with the steps that followed.
 // - Recording a new step or action drops everything ahead.
@@ -120,6 +121,9 @@ private:
   int entryCount_ = 0;
   // Entries before the cursor are in the live state, the rest are ahead.
   int cursor_ = 0;
+  // The first entry ahead that an undo took back, -1 for none: a step
+  // forward does not go past it.
+  int undoneAt_ = -1;
 
   // Positions, velocities and forces of a step, `stride_` of each per slot.
   int stride_ = 0;

@@ -272,19 +272,25 @@ TEST(HistoryLimits, TheNewestStepsAndActionsAreKept) {
 }
 
 // What an undo took back only a redo brings back: after it a step forward
-// has no next step to redo, also when steps followed the action; a step
-// back over the same action does bring it back with its step.
+// has no next step to redo, also when steps followed the action and after
+// a step back and forward below it; a step back over the same action does
+// bring it back with its step.
 TEST_F(HistoryTest, AStepForwardAfterAnUndoLeavesTheActionUndone) {
   run(10);
   const auto before = stateBits(*state);
   removeParticle(30);
   run(5);
+  const auto head = stateBits(*state);
   ASSERT_TRUE(history.undo(*state, window));
   ASSERT_EQ(stateBits(*state), before);
   EXPECT_FALSE(history.stepForward(*state, window));
   EXPECT_EQ(stateBits(*state), before);
+  ASSERT_TRUE(history.stepBack(*state, window));
+  ASSERT_TRUE(history.stepForward(*state, window));
+  EXPECT_EQ(stateBits(*state), before);
+  EXPECT_FALSE(history.stepForward(*state, window));
   ASSERT_TRUE(history.redo(*state, window));
-  EXPECT_EQ(state->particleCount, 91);
+  EXPECT_EQ(stateBits(*state), head);
 
   for (int n = 0; n < 6; ++n)
     ASSERT_TRUE(history.stepBack(*state, window));

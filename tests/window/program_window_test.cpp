@@ -297,8 +297,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &test) { return std::string(test.param.name); });
 
 // A kick taken back by Ctrl+Z is gone, whatever comes next, also when steps
-// followed it: single steps give the picture of the same steps without a
-// kick.
+// followed it or a step back and forward come after the undo: single steps
+// give the picture of the same steps without a kick.
 struct KeysCase {
   const char *name;
   std::string keys;
@@ -313,10 +313,10 @@ class UndoOfAKick : public testing::TestWithParam<KeysCase> {};
 TEST_P(UndoOfAKick, IsGoneForTheNextSingleSteps) {
   OwnDisplay display;
   ASSERT_FALSE(display.name().empty());
-  const std::string plain = folder() + "undone-kick-plain.png",
-                    kicked = folder() + "undone-kick-kicked.png",
-                    kickedStart = folder() + "undone-kick-start.json",
-                    shown = folder() + "undone-kick-window.png";
+  const std::string name = folder() + "undone-kick-" + GetParam().name;
+  const std::string plain = name + "-plain.png", kicked = name + "-kicked.png",
+                    kickedStart = name + "-start.json",
+                    shown = name + "-window.png";
   ASSERT_EQ(runHeadless("--steps 5 --screenshot " + plain), 0);
   ASSERT_EQ(runHeadless("--steps 1 --kick-every 1 --save " + kickedStart), 0);
   ASSERT_EQ(runHeadless(kickedStart + " --steps 4 --screenshot " + kicked), 0);
@@ -324,16 +324,22 @@ TEST_P(UndoOfAKick, IsGoneForTheNextSingleSteps) {
   ASSERT_GT(differingPixels(plain, kicked), 0);
   ProgramWindow program(display, {});
   ASSERT_FALSE(program.window().empty());
-  program.press(GetParam().keys + " ctrl+z Right Right Right Right Right");
+  program.press(GetParam().keys);
   ASSERT_TRUE(program.screenshot(shown));
   EXPECT_EQ(differingPixels(plain, shown), 0);
 }
 
-// The kick alone, and the kick with the steps it kicked.
+// The kick alone, the kick with the steps it kicked, and steps back and
+// forward below the undo: each ends at step 5.
 INSTANTIATE_TEST_SUITE_P(
-    KeysBeforeTheUndo, UndoOfAKick,
-    testing::Values(KeysCase{"KickPending", "t"},
-                    KeysCase{"KickAndTheStepsItKicked", "t Right Right"}),
+    Keys, UndoOfAKick,
+    testing::Values(
+        KeysCase{"KickPending", "t ctrl+z Right Right Right Right Right"},
+        KeysCase{"KickAndTheStepsItKicked",
+                 "t Right Right ctrl+z Right Right Right Right Right"},
+        KeysCase{"StepsBackAndForthAfterTheUndo",
+                 "Right t Right Right ctrl+z Left Right Right Right Right "
+                 "Right"}),
     [](const auto &test) { return std::string(test.param.name); });
 
 // A trajectory recorded across a new run from N and the undo that gives the
