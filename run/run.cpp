@@ -58,7 +58,7 @@ void Run::begin(Start start) {
   if (start.opened != nullptr) {
     replaceState(std::move(start.opened));
     views_ = start.views;
-    currentFile_ = start.options.stateFile;
+    startFile_ = start.options.stateFile;
   }
   sim_->laws = start.laws;
   if (start.options.seed)
@@ -244,7 +244,7 @@ bool Run::newShellRun(physik::ShellSize size) {
   views_.cameraFrame = homeCameraFrame(*sim_);
   // A reset goes back to this start while the new run is on show; an undo
   // of it gives the earlier start back with the earlier run.
-  shellStarts_.push_back({size, sim_->laws});
+  shellStarts_.push_back({size, sim_->laws, {}});
   numbers_.resetStart = static_cast<std::int32_t>(shellStarts_.size());
   return true;
 }
@@ -311,7 +311,7 @@ std::string Run::save(const std::string &path,
                       const files::ViewSettings &views) {
   std::string error = files::saveStateFile(path, *sim_, views);
   if (error.empty())
-    currentFile_ = path;
+    fileOfRunOnShow() = path;
   return error;
 }
 
@@ -321,10 +321,20 @@ std::string Run::open(const std::string &path) {
     return loaded.error;
   replaceState(std::move(loaded.sim));
   views_ = loaded.view;
-  currentFile_ = path;
+  startFile_ = path;
   // An opened run is a run started from the file: a reset goes back to it.
   control::takeSnapshot(*sim_, numbers_, startUpState_);
   return {};
+}
+
+const std::string &Run::currentFile() const {
+  const std::int32_t shellRun = numbers_.resetStart;
+  return shellRun > 0 ? shellStarts_[std::size_t(shellRun - 1)].file
+                      : startFile_;
+}
+
+std::string &Run::fileOfRunOnShow() {
+  return const_cast<std::string &>(std::as_const(*this).currentFile());
 }
 
 // ---- Recorders
@@ -333,8 +343,8 @@ std::string Run::startTrajectory(const std::string &path) {
   if (trajectory_.isOpen())
     trajectory_.close();
   // A trajectory over the run's own state file would destroy it.
-  if (!currentFile_.empty() &&
-      files::identityOf(path) == files::identityOf(currentFile_))
+  if (!currentFile().empty() &&
+      files::identityOf(path) == files::identityOf(currentFile()))
     return files::printable(path) +
            ": is the state file of this run; a trajectory there would replace "
            "it";

@@ -190,8 +190,11 @@ public:
   std::string save(const std::string &path) { return save(path, views_); }
   // Opens a state file in place of the running run, as start() does.
   std::string open(const std::string &path);
-  // The file last saved or opened; empty before.
-  const std::string &currentFile() const { return currentFile_; }
+  // The file the run on show was last saved to or opened from; empty
+  // before. A new shell run has none of its own until it is saved, so that
+  // a save does not put it in the place of the file of the run before it;
+  // an undo of it gives that run its file back.
+  const std::string &currentFile() const;
 
   // ---- Recorders
 
@@ -256,12 +259,16 @@ private:
   struct ShellStart {
     physik::ShellSize size;
     physik::ForceLaws laws;
+    // The file this run was last saved to.
+    std::string file;
   };
   std::vector<ShellStart> shellStarts_;
   // Counts the runs put in place of the running one by a start or a file.
   std::uint64_t runsOpened_ = 0;
   files::ViewSettings views_;
-  std::string currentFile_;
+  // The file of the run from the start or the file opened.
+  std::string startFile_;
+  std::string &fileOfRunOnShow();
   files::TrajectoryWriter trajectory_;
   // The run on show at the trajectory's last frame.
   RunOnShow trajectoryRun_;

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QShortcut>
+#include <QStringList>
 
 namespace {
 
@@ -33,8 +34,8 @@ FileActions::FileActions(run::Run &run, physik::Messages &messages,
       views_(std::move(views)), chooseFile_([&window](Request request) {
         return askForFile(&window, request);
       }),
-      askClose_([this] {
-        return askBeforeClosing(&window_, unsaved_, isRecording());
+      askClose_([this](bool filming) {
+        return askBeforeClosing(&window_, unsaved_, isRecording(), filming);
       }) {}
 
 QString FileActions::currentFile() const {
@@ -42,6 +43,7 @@ QString FileActions::currentFile() const {
 }
 
 void FileActions::showTitle() {
+  titledFile_ = run_.currentFile();
   QString title = QStringLiteral("Form1");
   if (!run_.currentFile().empty())
     title += QStringLiteral(" - ") + fileName(currentFile());
@@ -54,8 +56,10 @@ void FileActions::showTitle() {
 }
 
 void FileActions::noteChange() {
-  // Only the first change after a save costs anything.
-  if (unsaved_)
+  // Only the first change after a save costs anything, unless the change
+  // put another run on show with a file of its own (a new shell run, or an
+  // undo of one).
+  if (unsaved_ && titledFile_ == run_.currentFile())
     return;
   unsaved_ = true;
   showTitle();
@@ -66,9 +70,9 @@ void FileActions::markSaved() {
   showTitle();
 }
 
-bool FileActions::mayClose() {
-  if (unsaved_ || isRecording()) {
-    switch (askClose_()) {
+bool FileActions::mayClose(bool filming) {
+  if (unsaved_ || isRecording() || filming) {
+    switch (askClose_(filming)) {
     case CloseAnswer::cancel:
       return false;
     case CloseAnswer::save:
@@ -244,14 +248,17 @@ QString askForFile(QWidget *parent, FileActions::Request request) {
 }
 
 FileActions::CloseAnswer askBeforeClosing(QWidget *parent, bool unsaved,
-                                          bool recording) {
-  QString text = unsaved ? QStringLiteral("The run has changes that are not "
-                                          "saved.")
-                         : QString();
+                                          bool recording, bool filming) {
+  QStringList lines;
+  if (unsaved)
+    lines << QStringLiteral("The run has changes that are not saved.");
   if (recording)
-    text += QStringLiteral(
-                "%1A trajectory is being recorded; it is closed as it stands.")
-                .arg(unsaved ? QStringLiteral(" ") : QString());
+    lines << QStringLiteral(
+        "A trajectory is being recorded; it is closed as it stands.");
+  if (filming)
+    lines << QStringLiteral(
+        "A movie is being recorded; it is finished as it stands.");
+  const QString text = lines.join(QLatin1Char(' '));
   const QMessageBox::StandardButton answer = QMessageBox::question(
       parent, QStringLiteral("Form1"),
       text + QStringLiteral("\nSave the run before quitting?"),

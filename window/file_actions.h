@@ -27,10 +27,11 @@ public:
   // Asks the user for a file name; an empty answer cancels. Tests put their
   // own in place of the file dialog.
   using FileChooser = std::function<QString(Request)>;
-  // Asked before the window closes while the run has unsaved changes or a
-  // trajectory is being recorded. Tests put their own in place of the box.
+  // Asked before the window closes while the run has unsaved changes, or a
+  // trajectory or (`filming`) a movie is being recorded. Tests put their own
+  // in place of the box.
   enum class CloseAnswer { save, discard, cancel };
-  using CloseAsker = std::function<CloseAnswer()>;
+  using CloseAsker = std::function<CloseAnswer(bool filming)>;
 
   // What the file actions need of the window's views: what a state file
   // keeps of them, and showing a run just opened.
@@ -83,8 +84,9 @@ public:
   // Before the window closes: with unsaved changes or a recording, asks
   // whether to save first. Returns false when the window is to stay (the
   // answer was Cancel, or the save did not happen); otherwise a recording
-  // is closed as a complete file.
-  bool mayClose();
+  // is closed as a complete file. `filming`: a movie is being recorded
+  // (the window finishes it as it closes).
+  bool mayClose(bool filming);
 
   // After every running step: the step's frame. A trajectory is the run's
   // timeline, every step once and in order.
@@ -110,6 +112,8 @@ private:
   FileChooser chooseFile_;
   CloseAsker askClose_;
   bool unsaved_ = false;
+  // The file the title names.
+  std::string titledFile_;
 };
 
 // The file dialog, asked for each request with its own caption and filter;
@@ -117,4 +121,4 @@ private:
 QString askForFile(QWidget *parent, FileActions::Request request);
 // The box that asks Save, Discard or Cancel before the window closes.
 FileActions::CloseAnswer askBeforeClosing(QWidget *parent, bool unsaved,
-                                          bool recording);
+                                          bool recording, bool filming);

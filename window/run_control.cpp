@@ -275,7 +275,7 @@ void SimulationForm::toggleInfo() {
 void SimulationForm::quit() { close(); }
 
 void SimulationForm::closeEvent(QCloseEvent *event) {
-  if (!fileActions_->mayClose()) {
+  if (!fileActions_->mayClose(viewMovie_->isRecording())) {
     event->ignore();
     return;
   }

@@ -336,6 +336,26 @@ TEST_F(RunTest, NewShellRunIsTheShellAStartBuildsAndAFittingSizeOnly) {
   EXPECT_EQ(stateBits(run.state()), before);
 }
 
+// A new shell run has no file until it is saved, so that a save cannot put
+// it over the file of the run before it; an undo gives that run its file
+// back, and a redo the new run its own.
+TEST_F(RunTest, ANewShellRunHasAFileOfItsOwn) {
+  const std::string opened = testsupport::scratchFolder() + "opened.json";
+  const std::string shell = testsupport::scratchFolder() + "shell.json";
+  ASSERT_EQ(run.save(opened), "");
+  ASSERT_TRUE(run.newShellRun({2, 1}));
+  EXPECT_EQ(run.currentFile(), "");
+  EXPECT_EQ(files::readStateFile(opened).sim->particleCount, 92);
+  ASSERT_EQ(run.save(shell), "");
+  EXPECT_EQ(run.currentFile(), shell);
+  ASSERT_TRUE(run.undo());
+  EXPECT_EQ(run.currentFile(), opened);
+  ASSERT_TRUE(run.redo());
+  EXPECT_EQ(run.currentFile(), shell);
+  ASSERT_EQ(run.open(opened), "");
+  EXPECT_EQ(run.currentFile(), opened);
+}
+
 // A new shell runs with the run's parameters (a period raised for a large
 // shell stays raised); undone, the old run comes back with its own.
 TEST_F(RunTest, NewShellRunKeepsTheParameters) {

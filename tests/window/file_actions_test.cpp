@@ -16,6 +16,7 @@
 #include "window/busy_cursor.h"
 #include "window/file_actions.h"
 #include "window/gl_view.h"
+#include "window/view_movie.h"
 #include "window/view_picture.h"
 
 #include <QApplication>
@@ -456,12 +457,24 @@ TEST_F(FileActionsTest, TheTitleShowsTheFileAndUnsavedChanges) {
   EXPECT_EQ(form->windowTitle(), QStringLiteral("Form1 - titled.json*"));
   ASSERT_TRUE(actions().openFrom(QString::fromStdString(path)));
   EXPECT_EQ(form->windowTitle(), QStringLiteral("Form1 - titled.json"));
+  // A new shell run is not the file's run: Ctrl+S asks for a name.
+  ASSERT_TRUE(form->newShellRun({2, 1}));
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("Form1*"));
+  answer = QString();
+  asked.clear();
+  press(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(asked.size(), 1u);
+  EXPECT_EQ(files::readStateFile(path).sim->particleCount, 92);
+  press(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("Form1 - titled.json*"));
 }
 
 struct QuitCase {
   const char *name;
   bool changed;
   bool recording;
+  // A movie of the view is being recorded.
+  bool filming;
   FileActions::CloseAnswer answer;
   bool asked;
   bool closes;
@@ -473,8 +486,9 @@ void PrintTo(const QuitCase &c, std::ostream *out) { *out << c.name; }
 class QuitTest : public FileActionsTest,
                  public testing::WithParamInterface<QuitCase> {};
 
-// Ctrl+Q with unsaved changes or a recording asks Save, Discard or Cancel;
-// whatever the answer, a recording that ends is a complete file.
+// Ctrl+Q with unsaved changes, a trajectory or a movie being recorded asks
+// Save, Discard or Cancel; whatever the answer, a recording that ends is a
+// complete file.
 TEST_P(QuitTest, AsksWhenSomethingWouldBeLost) {
   const QuitCase &c = GetParam();
   const std::string trajectory = scratchFolder() + c.name + ".xyz",
@@ -482,10 +496,14 @@ TEST_P(QuitTest, AsksWhenSomethingWouldBeLost) {
   if (c.recording) {
     ASSERT_TRUE(actions().startRecording(QString::fromStdString(trajectory)));
   }
+  const std::string movie = scratchFolder() + c.name + ".mp4";
+  if (c.filming) {
+    ASSERT_TRUE(form->viewMovie().start(QString::fromStdString(movie)));
+  }
   if (c.changed)
     form->stepForward();
   bool askedFirst = false;
-  actions().setCloseAsker([&] {
+  actions().setCloseAsker([&](bool) {
     askedFirst = true;
     return c.answer;
   });
@@ -498,6 +516,11 @@ TEST_P(QuitTest, AsksWhenSomethingWouldBeLost) {
     EXPECT_EQ(files::readStateFile(state).sim->stepCount, sim().stepCount);
   }
   EXPECT_EQ(actions().isRecording(), c.recording && !c.closes);
+  if (c.filming) {
+    form->viewMovie().stop();
+    EXPECT_TRUE(form->viewMovie().waitUntilWritten());
+    EXPECT_GT(std::filesystem::file_size(movie), 0u);
+  }
   if (c.recording && c.closes) {
     // Every frame whole: the file ends with the last particle's line.
     const std::string text = contentsOf(trajectory);
@@ -514,17 +537,22 @@ TEST_P(QuitTest, AsksWhenSomethingWouldBeLost) {
 using Answer = FileActions::CloseAnswer;
 INSTANTIATE_TEST_SUITE_P(
     Cases, QuitTest,
-    testing::Values(
-        QuitCase{"Unchanged", false, false, Answer::cancel, false, true, false},
-        QuitCase{"ChangedCancel", true, false, Answer::cancel, true, false,
-                 false},
-        QuitCase{"ChangedDiscard", true, false, Answer::discard, true, true,
-                 false},
-        QuitCase{"ChangedSave", true, false, Answer::save, true, true, true},
-        QuitCase{"RecordingCancel", false, true, Answer::cancel, true, false,
-                 false},
-        QuitCase{"RecordingDiscard", true, true, Answer::discard, true, true,
-                 false}),
+    testing::Values(QuitCase{"Unchanged", false, false, false, Answer::cancel,
+                             false, true, false},
+                    QuitCase{"ChangedCancel", true, false, false,
+                             Answer::cancel, true, false, false},
+                    QuitCase{"ChangedDiscard", true, false, false,
+                             Answer::discard, true, true, false},
+                    QuitCase{"ChangedSave", true, false, false, Answer::save,
+                             true, true, true},
+                    QuitCase{"RecordingCancel", false, true, false,
+                             Answer::cancel, true, false, false},
+                    QuitCase{"RecordingDiscard", true, true, false,
+                             Answer::discard, true, true, false},
+                    QuitCase{"FilmingCancel", false, false, true,
+                             Answer::cancel, true, false, false},
+                    QuitCase{"FilmingDiscard", false, false, true,
+                             Answer::discard, true, true, false}),
     [](const auto &test) { return std::string(test.param.name); });
 
 // The step numbers of a trajectory's frames, in the file's order.
