@@ -14,15 +14,11 @@ std::string EnergyRecorder::open(const std::string &path) {
 }
 
 Row EnergyRecorder::writeRow(const physik::SimulationState &sim) {
-  return writeRow(sim.stepCount, physik::computeEnergies(sim));
-}
-
-Row EnergyRecorder::writeRow(std::int64_t step,
-                             const physik::Energies &energies) {
+  const physik::Energies energies = physik::computeEnergies(sim);
   if (!physik::allFinite(energies))
-    return beyondFloat("the energies", step, "are");
+    return beyondFloat("the energies", sim.stepCount, "are");
   file_.beginWrite();
-  series::writeEnergyCsvRow(file_.out(), step, energies);
+  series::writeEnergyCsvRow(file_.out(), sim.stepCount, energies);
   return file_.rowWritten();
 }
 

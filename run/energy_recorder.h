@@ -6,7 +6,6 @@
 #include "run/csv_file.h"
 #include "simulation/energy.h"
 
-#include <cstdint>
 #include <string>
 
 namespace run {
@@ -19,8 +18,6 @@ public:
   bool isOpen() const { return file_.isOpen(); }
   // One row of the state.
   Row writeRow(const physik::SimulationState &sim);
-  // One row of energies formed elsewhere, for the state at step `step`.
-  Row writeRow(std::int64_t step, const physik::Energies &energies);
   // Flushes and closes; returns an empty string or what went wrong.
   std::string close() { return file_.close(); }
   // What went wrong first, naming the file and the system's reason.
