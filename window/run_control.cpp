@@ -260,6 +260,7 @@ void SimulationForm::toggleEnergyPlotWindow() {
   toggleShown(*energyPlot);
   // Opened, its first sample is the state now, whether the run goes on or
   // not.
+  plotIsCurrent_ = false;
   followInPlot();
 }
 

@@ -223,14 +223,26 @@ void SimulationForm::setFieldOfView(float degrees) {
 }
 
 void SimulationForm::followInPlot() {
+  if (!energyPlot->following()) {
+    plotIsCurrent_ = false;
+    return;
+  }
   if (run_.runOnShow() != plottedRun_) {
     plottedRun_ = run_.runOnShow();
     energyPlot->startOver();
+  } else if (plotIsCurrent_ && run_.revision() == plottedRevision_) {
+    // The energies of this state are the newest sample already.
+    return;
   }
+  plottedRevision_ = run_.revision();
+  plotIsCurrent_ = true;
   energyPlot->follow(run_.state());
 }
 
 physik::StepOutcome SimulationForm::stepOnce() {
+  // A change since the last sample (a removal or a mark while running) is
+  // the sample of this step before the step, as a paused tick would take.
+  followInPlot();
   const physik::StepOutcome outcome = run_.step();
   // The plot takes a sample of every step, not only of the tick's last.
   if (outcome == physik::StepOutcome::stepped)

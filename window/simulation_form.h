@@ -263,7 +263,9 @@ private:
   // builds the scene in the flat view too, so that the pick names the
   // particles of the state now shown.
   void drawAsAfterStep(bool buildInFlatView);
-  // The plot's sample of the state now; another run on show starts it over.
+  // The plot's sample of the state now, once per change of the run (the
+  // energies are formed once per state); another run on show starts it
+  // over.
   void followInPlot();
   // Lays the shown panels out again and hands them to both views.
   void refreshPanels(bool now);
@@ -290,8 +292,11 @@ private:
   GestureFields gestures_;
   physik::Messages &messages_;
   run::Run run_;
-  // The run on show at the plot's newest sample.
+  // The run on show at the plot's newest sample, and the run's revision
+  // then; plotIsCurrent_ while that sample is of the state now.
   run::Run::RunOnShow plottedRun_;
+  std::uint64_t plottedRevision_ = 0;
+  bool plotIsCurrent_ = false;
   glBasic::ViewState gl_;
   std::unique_ptr<ogl::Scene> scene_;
   std::unique_ptr<ogl::RendererMemory> renderer_;

@@ -175,6 +175,33 @@ TEST_F(EnergyPlotTest, RecordsEveryStepOfATickThatCatchesUp) {
   EXPECT_GT(plot().recorded().at(1).energies.kinetic, 0);
 }
 
+// A change while the run goes on (the attraction switched on between two
+// ticks) is the sample of its step, as a paused tick would take it, before
+// the next step is sampled.
+TEST_F(EnergyPlotTest, AChangeWhileRunningIsTheSampleOfItsStep) {
+  testsupport::ManualTime time;
+  form->setTimeSource(time);
+  ASSERT_NO_FATAL_FAILURE(openWithF3());
+  press("pauseButton");
+  for (int k = 0; k < 20; ++k) {
+    time.advanceMs(10);
+    form->tick();
+  }
+  press("attractionButton");
+  press("attractionButton");
+  ASSERT_EQ(sim().attractionMode, physik::AttractionMode::allPairs);
+  const std::int64_t changedAt = sim().stepCount;
+  const physik::Energies changed = physik::computeEnergies(sim());
+  time.advanceMs(10);
+  form->tick();
+  press("pauseButton");
+  ASSERT_GT(sim().stepCount, changedAt);
+  EXPECT_EQ(recordedSteps(), testsupport::stepsFrom(0, sim().stepCount));
+  const series::EnergySeries &recorded = plot().recorded();
+  EXPECT_EQ(recorded.at(int(changedAt)).energies, changed);
+  EXPECT_EQ(recorded.newest().energies, physik::computeEnergies(sim()));
+}
+
 // Stepping back, undoing and resetting take the samples after the new step
 // out at once; stepping forward again samples the step once more.
 TEST_F(EnergyPlotTest, FollowsTheHistoryBack) {
